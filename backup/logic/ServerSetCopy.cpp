@@ -124,8 +124,7 @@ Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QString
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setUserName(server.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep;") +
-                         serverdoor::sessionOptions());
+    db.setConnectOptions(QStringLiteral("application_name=safekeep;") + serverdoor::sessionOptions());
     if (!db.isValid()) return makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
     for (const QString &database : databases) {
         db.setDatabaseName(database);

@@ -142,7 +142,7 @@ TEST(LostConnectionLists, AListReadBeforeAnotherActionConnectedAgainLivesOn)
     }
 }
 
-// While the server takes no new connection the list says so in words: no driver's text, no English.
+// While the set's database takes no new connection the list says so, as an opening does: no driver's text, no English.
 TEST(LostConnectionLists, ALostConnectionThatCannotBeMadeAgainIsSaidInWords)
 {
     SERVER_ONLY();
@@ -160,8 +160,10 @@ TEST(LostConnectionLists, ALostConnectionThatCannotBeMadeAgainIsSaidInWords)
         Result<void> failed = list.reload(f.office);
         ASSERT_FALSE(failed.ok());
         EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
-        EXPECT_EQ(failed.error().message, QStringLiteral("与数据库的连接已断开，操作未完成"));
-        const QString shown = failed.error().message + failed.error().detail;
+        QString shown = failed.error().message + failed.error().detail;
+        EXPECT_TRUE(shown.contains(QStringLiteral("暂不接受连接"))) << shown.toStdString();
+        for (const QString &name : {f.db.source().host, database, f.db.source().user})
+            shown.remove(name);
         EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
         EXPECT_EQ(list.rowCount(), 3); // the rows read before stay
     }
@@ -205,8 +207,8 @@ TEST(LostConnectionLists, APageThatCannotBeReadIsSaidAndReadAtTheNextScroll)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(grid.rowCount(), 256);
     ASSERT_EQ(prompts.shown.size(), 1);
-    EXPECT_TRUE(prompts.last().startsWith(server ? QStringLiteral("与数据库的连接已断开，操作未完成")
-                                                 : QStringLiteral("数据库操作失败")))
+    EXPECT_TRUE(server ? prompts.last().contains(QStringLiteral("暂不接受连接"))
+                       : prompts.last().startsWith(QStringLiteral("数据库操作失败")))
         << prompts.last().toStdString();
 
     if (server)

@@ -1,5 +1,6 @@
 #include "tests/support/ServerBehindLink.h"
 
+#include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/Tdata.h"
 
 #include <QDir>
@@ -11,8 +12,10 @@
 
 #include <clocale>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -41,7 +44,6 @@ ServerBehindLink::ServerBehindLink(Transport transport)
         m_unusable = QStringLiteral("network namespaces need root");
         return;
     }
-    m_home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     m_ip = systemTool(QStringLiteral("ip"));
     const QString runuser = systemTool(QStringLiteral("runuser"));
     const QStringList versions =
@@ -56,6 +58,7 @@ ServerBehindLink::ServerBehindLink(Transport transport)
         m_unusable = QStringLiteral("the PostgreSQL server and its user postgres are missing");
         return;
     }
+    m_homeNetwork = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     // a name and a subnet of this process and this object, so that two servers of one test never meet
     static int made = 0;
     const qint64 pid = ::getpid();
@@ -152,7 +155,7 @@ ServerBehindLink::~ServerBehindLink()
                             QStringLiteral("immediate"), QStringLiteral("stop")});
     // the pair goes with the namespace
     if (!m_network.isEmpty()) runTool(m_ip, {QStringLiteral("netns"), QStringLiteral("delete"), m_network});
-    if (m_home >= 0) ::close(m_home);
+    if (m_homeNetwork >= 0) ::close(m_homeNetwork);
 }
 
 DataSource ServerBehindLink::here(const QString &name) const
@@ -167,14 +170,17 @@ DataSource ServerBehindLink::overNetwork(const QString &name) const
 
 bool ServerBehindLink::setLink(bool up)
 {
-    // the tool runs in the calling thread's network: the server's end is in the one this was made from
-    const int calling = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-    const bool moved = calling >= 0 && m_home >= 0 && ::setns(m_home, CLONE_NEWNET) == 0;
+    // the tool works in the network of the thread that starts it: this side's end is in this computer's
+    const int current = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    if (current < 0 || m_homeNetwork < 0 || ::setns(m_homeNetwork, CLONE_NEWNET) != 0) {
+        if (current >= 0) ::close(current);
+        return false;
+    }
     const bool done =
         runTool(m_ip, {QStringLiteral("link"), QStringLiteral("set"), m_here, QLatin1String(up ? "up" : "down")});
-    if (moved) ::setns(calling, CLONE_NEWNET);
-    if (calling >= 0) ::close(calling);
-    return done;
+    const bool back = ::setns(current, CLONE_NEWNET) == 0;
+    ::close(current);
+    return done && back;
 }
 
 Result<void> ServerBehindLink::makeSet(const QString &name)
@@ -222,4 +228,25 @@ ChineseClientMessages::ChineseClientMessages()
 ChineseClientMessages::~ChineseClientMessages()
 {
     std::setlocale(LC_MESSAGES, m_before.isEmpty() ? "C" : m_before.constData());
+}
+
+SilenceWatchdog::SilenceWatchdog(const Tdata &data, std::chrono::seconds patience)
+{
+    const int socket = PQsocket(serverHandle(data.database()));
+    m_thread = std::thread([this, socket, patience] {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_done.wait_for(lock, patience, [this] { return m_finished; }) || socket < 0) return;
+        m_fired = true;
+        ::shutdown(socket, SHUT_RDWR);
+    });
+}
+
+SilenceWatchdog::~SilenceWatchdog()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
+    }
+    m_done.notify_one();
+    m_thread.join();
 }

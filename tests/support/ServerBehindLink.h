@@ -6,6 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class Tdata;
+
 // A throwaway PostgreSQL server of a test's own, reached here through its Unix socket and over TCP from a network
 // namespace made for it: a veth pair on a private /30 of this process, the server's end here, the other end there.
 // Taking the link down silences it as a cable cut beyond the switch would: nothing answers and nothing is refused.
@@ -24,8 +32,8 @@ class ServerBehindLink {
     // The database `name` on it, reached from here (its socket), or over the network from the namespace.
     DataSource here(const QString &name) const;
     DataSource overNetwork(const QString &name) const;
-    // Takes the link between the namespace and this computer down (false) or up again, from whichever network the
-    // calling thread works.
+    // Takes the link between the namespace and this computer down (false) or up again; from any network the calling
+    // thread works from.
     bool setLink(bool up);
     // Makes a database holding every fixed table, as a new set's.
     Result<void> makeSet(const QString &name);
@@ -34,7 +42,7 @@ class ServerBehindLink {
     QTemporaryDir m_dir;
     QString m_ip, m_runuser, m_pgCtl, m_network, m_here, m_serverAddress, m_unusable, m_failure;
     bool m_started = false;
-    int m_home = -1; // the network this was made from, where the server's end of the link is
+    int m_homeNetwork = -1; // this computer's network, where the link's end of this side is
 };
 
 // While it lives, the calling thread works from the server's network namespace: every TCP connection it makes reaches
@@ -66,4 +74,23 @@ class ChineseClientMessages {
   private:
     QByteArray m_before;
     bool m_ok = false;
+};
+
+// While it lives, the server connection `data` has open now is cut on this computer's side (its socket shut down) once
+// `patience` has passed: a program that would wait on a silent server far longer still ends its test. fired() says
+// whether it had to.
+class SilenceWatchdog {
+  public:
+    SilenceWatchdog(const Tdata &data, std::chrono::seconds patience);
+    ~SilenceWatchdog();
+    SilenceWatchdog(const SilenceWatchdog &) = delete;
+    SilenceWatchdog &operator=(const SilenceWatchdog &) = delete;
+    bool fired() const { return m_fired; }
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::atomic<bool> m_fired = false;
+    std::thread m_thread;
 };

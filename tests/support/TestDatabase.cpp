@@ -54,10 +54,16 @@ void TestDatabase::openDatabase()
     EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().message + opened.error().detail).toStdString();
 }
 
+TestDatabase::TestDatabase(const DataSource &existing) : m_source(existing), m_ownsSource(false)
+{
+    Result<void> opened = m_data.open(m_source);
+    EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().detail).toStdString();
+}
+
 TestDatabase::~TestDatabase()
 {
     m_data.close();
-    testserver::dropDatabase(m_source);
+    if (m_ownsSource) testserver::dropDatabase(m_source);
 }
 
 void TestDatabase::exec(const QString &sql, const QVariantList &values)

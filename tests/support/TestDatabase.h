@@ -23,6 +23,9 @@ class TestDatabase {
     // On the server, a database reached over `transport` (LostCommit.h) while this lives: on the test cluster's local
     // socket, or on a server of the process's own behind a network link; on SQLite the same as above.
     explicit TestDatabase(Transport transport);
+    // The set's database `existing` already holds every fixed table (on a server of a test's own): opened, not
+    // dropped at the end.
+    explicit TestDatabase(const DataSource &existing);
     ~TestDatabase();
 
     Tdata &data() { return m_data; }
@@ -61,6 +64,7 @@ class TestDatabase {
     std::unique_ptr<TransportUse> m_transport; // ends after the connection
     QTemporaryDir m_dir;
     DataSource m_source;
+    bool m_ownsSource = true;
     QHash<QString, QString> m_triggerTables;
     Tdata m_data;
 };

@@ -15,10 +15,11 @@
 // locks (on SQLite); PaidElsewhere, a held sale another till paid meanwhile (both engines).
 enum class Failure { ServerGone, WalLocked, PaidElsewhere };
 
-// The words a failed read is said in: the lost connection, another program's lock, or the sale gone.
+// The words a failed read is said with: why the lost connection could not be made again (the set's database takes no
+// connection), another program's lock, or the sale gone.
 inline QString wordsOf(Failure failure)
 {
-    return failure == Failure::ServerGone  ? QStringLiteral("与数据库的连接已断开，操作未完成")
+    return failure == Failure::ServerGone  ? QStringLiteral("暂不接受连接")
            : failure == Failure::WalLocked ? QStringLiteral("数据库正忙，请稍后再试!")
                                            : QStringLiteral("此单据已经收银或已被删除!");
 }

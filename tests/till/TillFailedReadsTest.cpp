@@ -1,7 +1,7 @@
 // The till when a read fails (the server gone, or on SQLite another program holding the WAL read locks): the held
 // sales, the chosen held sale, the shift to hand over, a right or a product's units a grid key needs. The failure is
-// said in the words of a failed read, never taken as none, and what is shown stays as it was; the next action reads
-// again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
+// said in words of its cause (the set's database taking no connection, another program's lock), never taken as none,
+// and what is shown stays as it was; the next action reads again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
 #include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
 #include "tests/till/FailingReads.h"
@@ -70,7 +70,7 @@ void expectShown(SaleScreenFixture &f, const ShownSale &shown)
 void expectSaidOnce(SaleScreenFixture &f, Failure failure)
 {
     EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
-    EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+    EXPECT_TRUE(f.prompts.last().contains(wordsOf(failure))) << f.prompts.last().toStdString();
 }
 
 // F9, then Enter on the first held sale; `meanwhile` runs while the list is open, before the choice.
@@ -317,7 +317,7 @@ TEST(TillFailedReads, AHandoverThatCannotReadItsShiftReadsAgainAtItsButton)
             expectSaidOnce(f, failure);
             clickButton(d, "RzBitBtn1");
             EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
-            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            EXPECT_TRUE(f.prompts.last().contains(wordsOf(failure))) << f.prompts.last().toStdString();
             failing.end();
             clickButton(d, "RzBitBtn1");
             EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();

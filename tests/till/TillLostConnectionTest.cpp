@@ -12,6 +12,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/ServerBehindLink.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
@@ -22,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -30,35 +32,44 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
-// A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection, over
-// `transport`.
+// Gives the set the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店, a till without a customer display.
+void stockTillSet(TestDatabase &db)
+{
+    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
+                   QStringLiteral("1"));
+    db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
+    db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
+    db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
+    db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
+    writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n顾客显示屏开启=0\r\n"));
+}
+
+// The screen shown and the cashier logged in.
+void logInAt(till::TillWindow &screen)
+{
+    screen.show();
+    QCoreApplication::processEvents();
+    foundation::LoginDialog *login = screen.login();
+    login->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("002"));
+    login->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("1"));
+    login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
+    screen.activateWindow();
+    QCoreApplication::processEvents();
+}
+
+// A server set stocked as above; the till's own connection, over `transport`.
 struct TillOnServer {
     explicit TillOnServer(Transport transport = Transport::LocalEnglish) : db(transport)
     {
-        db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
-                       QStringLiteral("1"));
-        db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
-        db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
-        db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
-        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
-        writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n顾客显示屏开启=0\r\n"));
+        stockTillSet(db);
         EXPECT_TRUE(till.open(db.source()).ok());
     }
     ~TillOnServer() { loginState() = LoginState{}; }
-    // The screen shown and the cashier logged in.
-    void logIn(till::TillWindow &screen)
-    {
-        screen.show();
-        QCoreApplication::processEvents();
-        foundation::LoginDialog *login = screen.login();
-        login->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("002"));
-        login->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("1"));
-        login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
-        screen.activateWindow();
-        QCoreApplication::processEvents();
-    }
+    void logIn(till::TillWindow &screen) { logInAt(screen); }
 
     DeviceMapFixture devices;
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
@@ -246,8 +257,8 @@ TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleSto
 }
 
 // On a server set, 可乐 scanned, 啤酒's code P2 typed over its 速记码 without Enter, then the server gone (it takes
-// no connection). Each way of leaving the typed cell, pressed twice, reads the products and fails: it says so in the
-// program's words for a lost connection and leaves every line, the total and the sale as shown, and the till open;
+// no connection). Each way of leaving the typed cell, pressed twice, reads the products and fails: it says why the
+// connection could not be made again and leaves every line, the total and the sale as shown, and the till open;
 // a failed read is never taken for an unknown code. With the server back, F8 stores the line the typed code makes.
 TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesAndKeepsTheLine)
 {
@@ -297,9 +308,10 @@ TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesA
                 SCOPED_TRACE(press);
                 f.prompts.shown.clear();
                 way.leave(f);
-                EXPECT_EQ(f.prompts.shown.filter(QStringLiteral("连接已断开")).size(), 1)
+                // the reconnect's refusal says its cause, as an opening does
+                EXPECT_EQ(f.prompts.shown.filter(QStringLiteral("暂不接受连接")).size(), 1)
                     << f.prompts.shown.join(u'|').toStdString();
-                EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("与数据库的连接已断开")))
+                EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("暂不接受连接")))
                     << f.prompts.last().toStdString();
                 EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
                 EXPECT_EQ(f.total(), total);
@@ -378,6 +390,7 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
         } else {
             if (c.failure == Failure::ServerGone) {
                 ASSERT_TRUE(testserver::allowConnections(f.db.source(), false).ok());
+                refusal = QStringLiteral("暂不接受连接"); // the reconnect's cause, as an opening says it
             }
             ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
             if (c.failure == Failure::LinkCut) // the read's new connection is cut as well
@@ -394,7 +407,7 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
             f.prompts.shown.clear();
             f.key(c.key);
             EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
-            EXPECT_TRUE(f.prompts.last().startsWith(refusal)) << f.prompts.last().toStdString();
+            EXPECT_TRUE(f.prompts.last().contains(refusal)) << f.prompts.last().toStdString();
             EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
             EXPECT_EQ(grid->currentRow(), 0);
             EXPECT_EQ(grid->currentColumn(), 1);
@@ -414,4 +427,63 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
                      QStringLiteral("select 编码,件数量,金额 from 销售子 where 单号='%1' order by 序号").arg(number)),
             c.reopened ? QStringLiteral("S1/1/6 P2/1/4") : QStringLiteral("S1/1/6"));
     }
+}
+
+// The till logged in to a set on a server over the network, a sale of 可乐 on screen; then the link goes silent (its
+// packets dropped, as a cable cut beyond the switch). A scan gives up within the door's time, says the connection was
+// lost and keeps the sale as shown; with the link back the next scan adds its 可乐.
+TEST(TillLostConnection, AScanOverALinkGoneSilentGivesUpWithinTheDoorsTimeAndTheNextScanWorks)
+{
+    SERVER_ONLY();
+    ServerBehindLink server;
+    if (!server.unusable().isEmpty()) GTEST_SKIP() << server.unusable().toStdString();
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
+    const QString name = QStringLiteral("till_link");
+    ASSERT_TRUE(server.makeSet(name).ok());
+    DeviceMapFixture devices;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
+    ScriptedPrompts prompts;
+    TestDatabase db(server.here(name));
+    stockTillSet(db);
+    FromServersNetwork there(server);
+    ASSERT_TRUE(there.ok());
+    Tdata till;
+    ASSERT_TRUE(till.open(server.overNetwork(name)).ok());
+    const auto loggedOut = qScopeGuard([] { loginState() = LoginState{}; });
+    till::TillWindow screen(till, db.folder());
+    logInAt(screen);
+    auto *total = screen.findChild<QLabel *>(QStringLiteral("txtedit"));
+    const auto scan = [&screen] {
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n"));
+    };
+    scan();
+    ASSERT_EQ(total->text(), QStringLiteral("3.00")) << prompts.shown.join(u'|').toStdString();
+    const QString number = screen.saleNumber();
+
+    ASSERT_TRUE(server.setLink(false));
+    prompts.shown.clear();
+    QElapsedTimer waited;
+    waited.start();
+    bool cut = false;
+    {
+        // the till as it was waited a quarter of an hour: its connection is cut here after two and a half minutes
+        SilenceWatchdog watchdog(till, std::chrono::seconds(150));
+        scan();
+        cut = watchdog.fired();
+    }
+    const qint64 seconds = waited.elapsed() / 1000;
+    ASSERT_TRUE(server.setLink(true));
+    EXPECT_FALSE(cut) << "the scan still waited on the silent server after two and a half minutes";
+    EXPECT_LT(seconds, 90);
+    EXPECT_EQ(prompts.shown.size(), 1) << prompts.shown.join(u'|').toStdString();
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("与数据库的连接已断开"))) << prompts.last().toStdString();
+    EXPECT_EQ(total->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(screen.saleNumber(), number);
+    EXPECT_FALSE(screen.ended());
+
+    prompts.shown.clear();
+    scan();
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(total->text(), QStringLiteral("6.00"));
 }

@@ -238,7 +238,7 @@ TEST(TillPaymentWindow, ACardThatCannotBeReadIsSaidNotTakenAsAnEmptyBalance)
             typeIntoFocus(QStringLiteral("1"));
             EXPECT_EQ(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("8801"));
             EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
-            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            EXPECT_TRUE(f.prompts.last().contains(wordsOf(failure))) << f.prompts.last().toStdString();
             EXPECT_EQ(child<QLineEdit>(d, "Edit4")->text().toStdString(), "");
             EXPECT_EQ(child<QLineEdit>(d, "Edit5")->text().toStdString(), "");
             pressIntoFocus(Qt::Key_Backspace); // read again and failing again: not said at every key
@@ -249,7 +249,7 @@ TEST(TillPaymentWindow, ACardThatCannotBeReadIsSaidNotTakenAsAnEmptyBalance)
             f.prompts.shown.clear();
             pressIntoFocus(Qt::Key_Return);
             EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
-            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            EXPECT_TRUE(f.prompts.last().contains(wordsOf(failure))) << f.prompts.last().toStdString();
             EXPECT_TRUE(d->isVisible());
             failing.end();
             pressIntoFocus(Qt::Key_Return);

@@ -2,6 +2,8 @@
 
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/ServerProbe.h"
+#include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
@@ -18,9 +20,6 @@
 #include <QUuid>
 
 #include <functional>
-
-#include <libpq-fe.h>
-#include <poll.h>
 
 namespace {
 
@@ -74,7 +73,7 @@ Result<T> onServer(const DataSource &server, const QString &password,
             db.setDatabaseName(server.database);
             db.setUserName(server.user);
             if (!password.isEmpty()) db.setPassword(password);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=storeledger"));
+            db.setConnectOptions(serverdoor::clientOptions() + QStringLiteral(";application_name=storeledger"));
             if (!db.open())
                 result = serverConnectFailure(server, db.lastError());
             else
@@ -157,30 +156,13 @@ Result<void> createSetDatabase(const DataSource &server, const demoset::Demo &de
 
 std::optional<SavedPasswordTrouble> savedPasswordTrouble(const DataSource &server)
 {
-    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
-                     database = server.database.toUtf8(), user = server.user.toUtf8();
-    const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
-    const char *values[] = {host.constData(), port.constData(), database.constData(),
-                            user.constData(), "storeledger",    nullptr};
-    PGconn *conn = PQconnectStartParams(keys, values, 0);
-    if (!conn) return std::nullopt;
-    // the server's refusal then carries its code (28P01: the password was wrong), whatever language it speaks
-    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
-    PostgresPollingStatusType state = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
-    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
-        pollfd socket{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (socket.fd >= 0 && ::poll(&socket, 1, 10000) <= 0) break; // no answer in 10 s: not a password matter
-        state = PQconnectPoll(conn);
-    }
-    std::optional<SavedPasswordTrouble> trouble;
-    if (state == PGRES_POLLING_FAILED) {
-        if (PQconnectionNeedsPassword(conn))
-            trouble = SavedPasswordTrouble::Missing;
-        else if (PQconnectionUsedPassword(conn) && QByteArray(PQerrorMessage(conn)).contains(" 28P01: "))
-            trouble = SavedPasswordTrouble::Wrong;
-    }
-    PQfinish(conn);
-    return trouble;
+    // the server's refusal carries its code (28P01: the password was wrong), whatever language it speaks; no answer in
+    // the connect time is no password matter
+    const serverprobe::Trial trial = serverprobe::tryConnecting(server, QStringLiteral("storeledger"));
+    if (trial.opened) return std::nullopt;
+    if (trial.needsPassword) return SavedPasswordTrouble::Missing;
+    if (trial.usedPassword && trial.code == "28P01") return SavedPasswordTrouble::Wrong;
+    return std::nullopt;
 }
 
 QString passwordFilePath()

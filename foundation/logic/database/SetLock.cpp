@@ -352,12 +352,7 @@ QList<std::pair<QString, QString>> connectionParameters()
     QStringList server;
     for (const auto &[name, value] : serverSettings())
         server << QStringLiteral("-c %1=%2").arg(name).arg(value);
-    return {{QStringLiteral("keepalives"), QStringLiteral("1")},
-            {QStringLiteral("keepalives_idle"), QString::number(kIdleSeconds)},
-            {QStringLiteral("keepalives_interval"), QString::number(kIntervalSeconds)},
-            {QStringLiteral("keepalives_count"), QString::number(kProbes)},
-            {QStringLiteral("tcp_user_timeout"), QString::number(kUnansweredMs)},
-            {QStringLiteral("options"), server.join(QLatin1Char(' '))}};
+    return clientParameters() << std::pair{QStringLiteral("options"), server.join(QLatin1Char(' '))};
 }
 
 // A value as libpq reads it in a connection string: in quotes, its quotes and backslashes escaped.
@@ -367,15 +362,35 @@ QString quotedValue(const QString &value)
     quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
+
+// Parameters as a Qt connection's options: the driver joins them with blanks for libpq.
+QString qtOptions(const QList<std::pair<QString, QString>> &parameters)
+{
+    QStringList options;
+    for (const auto &[name, value] : parameters)
+        options << name + QLatin1Char('=') + quotedValue(value);
+    return options.join(QLatin1Char(';'));
+}
 } // namespace
+
+QList<std::pair<QString, QString>> clientParameters()
+{
+    return {{QStringLiteral("connect_timeout"), QString::number(kConnectSeconds)},
+            {QStringLiteral("keepalives"), QStringLiteral("1")},
+            {QStringLiteral("keepalives_idle"), QString::number(kIdleSeconds)},
+            {QStringLiteral("keepalives_interval"), QString::number(kIntervalSeconds)},
+            {QStringLiteral("keepalives_count"), QString::number(kProbes)},
+            {QStringLiteral("tcp_user_timeout"), QString::number(kUnansweredMs)}};
+}
+
+QString clientOptions()
+{
+    return qtOptions(clientParameters());
+}
 
 QString sessionOptions()
 {
-    // the driver joins them with blanks for libpq
-    QStringList options;
-    for (const auto &[name, value] : connectionParameters())
-        options << name + QLatin1Char('=') + quotedValue(value);
-    return options.join(QLatin1Char(';'));
+    return qtOptions(connectionParameters());
 }
 
 QString toolConnection(const QString &database)

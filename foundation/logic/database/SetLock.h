@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // The lock file "KVLR.lock" of an account-set folder: every program holding the set open keeps a shared
 // flock on it; a restore takes it exclusively. Neither side waits: a conflict is reported at once.
 // Before its last check of the holders a restore closes the set's door (a record lock on byte 0): from then on every
@@ -53,8 +55,17 @@ class SetLock {
 // server lists its session. It opens when the restore's session ends, however that ends: the session is one the
 // server gives up within about half a minute of losing the restore's computer.
 namespace serverdoor {
-// The connection options of the door's session (libpq's, ';' between them): its side notices a lost server as soon,
-// and the server's settings of the session are those closing() sets.
+// How long a new connection may take to be made, in seconds.
+constexpr int kConnectSeconds = 10;
+// libpq's parameters every connection a program of this computer makes to a server takes, each with its value: it
+// gives up connecting after kConnectSeconds and gives up a silent server as soon as the door's session does
+// (keepalives, data left unanswered). Socket options of this computer, which a server of any version takes; no
+// setting of the server's.
+QList<std::pair<QString, QString>> clientParameters();
+// The same as a Qt connection's options (';' between them).
+QString clientOptions();
+// The connection options of the door's session (libpq's, ';' between them): the client's above, and the server's
+// settings of the session those closing() sets, so that the server notices a lost computer as soon.
 QString sessionOptions();
 // The same as a libpq connection string for a client tool (pg_dump, pg_restore), with the database `database` as a
 // name: every value quoted, so no text in it is read as another parameter.

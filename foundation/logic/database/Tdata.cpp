@@ -3,6 +3,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/ServerProbe.h"
 #include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/SqliteStatement.h"
@@ -20,7 +21,6 @@
 #include <QUuid>
 
 #include <libpq-fe.h>
-#include <poll.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -293,7 +293,8 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
         db.setHostName(source.host);
         db.setPort(source.port);
         db.setUserName(source.user);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + sessionname::of(applicationName));
+        db.setConnectOptions(serverdoor::clientOptions() + QStringLiteral(";application_name=") +
+                             sessionname::of(applicationName));
         for (const QString &database : maintenanceDatabases()) {
             db.setDatabaseName(database);
             if (db.isValid() && db.open()) break;
@@ -321,44 +322,6 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
     return state;
 }
 
-// How a new connection to the set's database fares: it opens, the server turns it away (with its SQLSTATE, whatever
-// language the server speaks; needing a password none was saved for), or no answer comes (the network, a timeout).
-struct ConnectTrial {
-    bool opened = false;
-    bool needsPassword = false;
-    QByteArray code; // empty: the server gave no reason
-};
-ConnectTrial tryConnecting(const DataSource &source, const QString &applicationName)
-{
-    const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
-                     database = source.database.toUtf8(), user = source.user.toUtf8(),
-                     named = sessionname::of(applicationName).toUtf8();
-    const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
-    const char *values[] = {host.constData(), port.constData(),  database.constData(),
-                            user.constData(), named.constData(), nullptr};
-    ConnectTrial trial;
-    PGconn *conn = PQconnectStartParams(keys, values, 0);
-    if (!conn) return trial;
-    PQsetErrorVerbosity(conn, PQERRORS_SQLSTATE); // the server's refusal then reads "<severity>:  <SQLSTATE>"
-    PostgresPollingStatusType state = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
-    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
-        pollfd socket{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
-        if (socket.fd >= 0 && ::poll(&socket, 1, 10000) <= 0) break; // no answer in 10 s
-        state = PQconnectPoll(conn);
-    }
-    trial.opened = state == PGRES_POLLING_OK;
-    if (state == PGRES_POLLING_FAILED) {
-        trial.needsPassword = PQconnectionNeedsPassword(conn);
-        // a line of its own may follow (where the password came from)
-        static const QRegularExpression sqlState(QStringLiteral(": +([0-9A-Z]{5})$"),
-                                                 QRegularExpression::MultilineOption);
-        const QRegularExpressionMatch found = sqlState.match(QString::fromUtf8(PQerrorMessage(conn)));
-        if (found.hasMatch()) trial.code = found.captured(1).toLatin1();
-    }
-    PQfinish(conn);
-    return trial;
-}
-
 } // namespace
 
 AppError serverConnectFailure(const DataSource &source, const QSqlError &error, const QString &applicationName)
@@ -379,19 +342,14 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
         return makeError(failedMessage(),
                          QStringLiteral("数据库服务器 %1 上没有账套数据库 %2").arg(server, source.database));
     };
-    // asked on a maintenance database: no session on the set's own, which a restore would count
-    const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
-                     database = maintenanceDatabases().first().toUtf8(), user = source.user.toUtf8();
-    const char *keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
-    const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(), "5", nullptr};
-    switch (PQpingParams(keys, values, 0)) {
-    case PQPING_NO_RESPONSE:
+    switch (serverprobe::ping(source)) {
+    case serverprobe::Ping::NoAnswer:
         return unreachable();
-    case PQPING_REJECT:
+    case serverprobe::Ping::Rejecting:
         return notTaking();
-    case PQPING_NO_ATTEMPT:
+    case serverprobe::Ping::NotAsked:
         return makeError(failedMessage(), QStringLiteral("数据库服务器的连接设置不正确: %1").arg(source.describe()));
-    case PQPING_OK:
+    case serverprobe::Ping::Accepting:
         break;
     }
     const std::optional<SetDatabaseState> set = askMaintenance(source, applicationName);
@@ -406,7 +364,7 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
         return makeError(failedMessage(), QStringLiteral("数据库服务器 %1 上的账套数据库 %2 暂不接受连接，请稍后再试。")
                                               .arg(server, source.database));
     // the server's own code says why it turned the set's database away; no code, no refusal
-    const ConnectTrial trial = tryConnecting(source, applicationName);
+    const serverprobe::Trial trial = serverprobe::tryConnecting(source, sessionname::of(applicationName));
     if (trial.opened)
         return makeError(
             failedMessage(),
@@ -552,7 +510,7 @@ Result<void> Tdata::connect(const DataSource &source)
             db.setPort(source.port);
             db.setDatabaseName(source.database);
             db.setUserName(source.user);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
+            db.setConnectOptions(serverdoor::clientOptions() + QStringLiteral(";application_name=") +
                                  sessionname::of(m_applicationName) +
                                  (m_serverOptions.isEmpty() ? QString() : QLatin1Char(';') + m_serverOptions));
         } else {
@@ -752,10 +710,15 @@ Result<bool> Tdata::reconnect(const AppError *failure) const
     Result<void> connected = self->connect(source);
     if (connected) return true;
     self->m_source = source; // the next action tries again
-    // a restore's door is said in its words; any other failure as the loss the caller found
-    if (connected.error().kind == ErrorKind::Refused)
-        return makeError(SetLock::restoreRunningWords(), {}, ErrorKind::Disconnected);
-    return false;
+    // A server out of reach is the loss itself, said with what the network does (whatever words the caller's failure
+    // came in); any other cause as an opening says it (a restore's door, a right or a database gone, a full server).
+    // Either way the action was not done for a connection that could not be made again.
+    const AppError &refused = connected.error();
+    if (refused.kind == ErrorKind::Disconnected)
+        return makeLoggedError(lostConnectionWords(), QString(refused.detail).remove(lostConnectionWords()).trimmed(),
+                               refused.logged, ErrorKind::Disconnected);
+    return makeLoggedError(refused.detail.isEmpty() ? refused.message : refused.detail, {}, refused.logged,
+                           refused.kind == ErrorKind::Busy ? ErrorKind::Busy : ErrorKind::Disconnected);
 }
 
 bool Tdata::isOpen() const

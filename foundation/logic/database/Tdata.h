@@ -214,9 +214,11 @@ class Tdata {
     void closeConnection();
     // After a lost server connection, outside a transaction: connects once more with the set's settings and the
     // password file; what was kept on the lost connection (prepared statements, a list's statements) goes with it.
-    // True when a new connection is open, false when none was made (the caller's failure stands); refused in the door's
-    // words (kind Disconnected) while a restore has closed the set. `failure`: the error that showed the loss (a
-    // server ending the connection says so before libpq sees the connection's end).
+    // True when a new connection is open, false when none was due (inside a transaction, the connection not lost: the
+    // caller's failure stands). Otherwise why none could be made (kind Disconnected; Busy for another program's lock):
+    // a server out of reach in the words of a lost connection with what the network does, any other cause in the
+    // words an opening says it with (a restore's door, a right or a database gone, a full server). `failure`: the
+    // error that showed the loss (a server ending the connection says so before libpq sees the connection's end).
     Result<bool> reconnect(const AppError *failure = nullptr) const;
     // A read run again once on a new connection when the connection was found lost.
     template <typename Attempt> auto readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt());
