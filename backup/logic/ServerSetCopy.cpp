@@ -125,7 +125,8 @@ Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QString
     db.setPort(server.port);
     db.setUserName(server.user);
     db.setConnectOptions(QStringLiteral("application_name=safekeep;") + serverdoor::sessionOptions());
-    if (!db.isValid()) return makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
+    if (!db.isValid())
+        return makeError(QStringLiteral("数据库出错!"), missingDriverWords(DataSource::Engine::PostgreSQL));
     for (const QString &database : databases) {
         db.setDatabaseName(database);
         if (db.open()) return {};
@@ -277,7 +278,8 @@ AppError writeFailure(const QString &file, int error)
 {
     const QString reason = qt_error_string(error);
     if (error == ENOSPC || error == EDQUOT) return makeLoggedError(fullDiskSentence(), {}, reason);
-    return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(QFileInfo(file).absolutePath()), {}, reason);
+    return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(QFileInfo(file).absolutePath()), {},
+                           reason);
 }
 
 // Appends all of `bytes` to the file `fd`; the system's error number when it could not, else 0.
@@ -294,8 +296,8 @@ int writeWhole(int fd, const QByteArray &bytes)
 }
 
 // Dumps the set's database in the custom format into `file` (made, empty). pg_dump writes onto a pipe and this program
-// writes what comes into the file itself, each write, the sync and the size checked: a full disk is said as one, and the
-// tool's "done" is never taken alone. A pg_dump that failed while the server cannot be reached failed for that: the
+// writes what comes into the file itself, each write, the sync and the size checked: a full disk is said as one, and
+// the tool's "done" is never taken alone. A pg_dump that failed while the server cannot be reached failed for that: the
 // network is named.
 Result<void> dumpInto(const QString &file, const DataSource &server)
 {
@@ -326,12 +328,14 @@ Result<void> dumpInto(const QString &file, const DataSource &server)
     if (!started) return started.error();
     if (error != 0) return writeFailure(file, error);
     if (succeeded(process)) return {};
-    const AppError failed = toolFailure(QStringLiteral("无法从服务器导出账套数据库。"), tool, process.arguments(),
-                                        process.readAllStandardError());
+    const AppError failed =
+        toolFailure(QStringLiteral("无法从服务器导出账套数据库，连接可能中断过，请检查网络和数据库服务器后再备份。"),
+                    tool, process.arguments(), process.readAllStandardError());
     Result<void> reached = onDatabase(server, server.database, [](QSqlDatabase &db) -> Result<void> {
         if (Result<QVariant> answered = scalarOn(db, QStringLiteral("select 1")); !answered) return answered.error();
         return {};
     });
+    // the server answering now does not say the dump's own connection held: the words name the network either way
     if (reached) return failed;
     AppError unreachable = reached.error();
     unreachable.logged = (unreachable.logged + QLatin1Char('\n') + failed.logged).trimmed();
@@ -365,18 +369,18 @@ Result<void> restoreInto(const DataSource &server, const QString &fresh, const Q
     reading.setStandardOutputProcess(&running);
     running.setStandardOutputFile(QProcess::nullDevice());
     const QString reader = QStringLiteral("pg_restore"), runner = QStringLiteral("psql");
-    if (Result<void> started = startTool(running, runner,
-                                         {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
-                                          QStringLiteral("--no-password"), QStringLiteral("--set=ON_ERROR_STOP=1"),
-                                          QStringLiteral("--set=VERBOSITY=verbose"),
-                                          QStringLiteral("--single-transaction"), QStringLiteral("--file=-")},
-                                         server, fresh);
+    if (Result<void> started =
+            startTool(running, runner,
+                      {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+                       QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--set=VERBOSITY=verbose"),
+                       QStringLiteral("--single-transaction"), QStringLiteral("--file=-")},
+                      server, fresh);
         !started)
         return started.error();
-    if (Result<void> started = startTool(reading, reader,
-                                         {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
-                                          QStringLiteral("--file=-"), dumpFile},
-                                         DataSource(), QString());
+    if (Result<void> started = startTool(
+            reading, reader,
+            {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), dumpFile},
+            DataSource(), QString());
         !started) {
         running.kill();
         running.waitForFinished(-1);
@@ -591,10 +595,11 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
         // workers are no program of ours.
         const auto count = [&db, &ended, doorClosedAt]() -> Result<int> {
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("select application_name from pg_stat_activity "
-                                     "where datname = current_database() and pid <> pg_backend_pid() "
-                                     "and backend_type = 'client backend' "
-                                     "and (?::bigint = 0 or (extract(epoch from backend_start) * 1000000)::bigint <= ?::bigint)"));
+            q.prepare(QStringLiteral(
+                "select application_name from pg_stat_activity "
+                "where datname = current_database() and pid <> pg_backend_pid() "
+                "and backend_type = 'client backend' "
+                "and (?::bigint = 0 or (extract(epoch from backend_start) * 1000000)::bigint <= ?::bigint)"));
             q.addBindValue(doorClosedAt);
             q.addBindValue(doorClosedAt);
             if (!q.exec()) return failedStatement(q.lastError());
@@ -717,9 +722,8 @@ Result<void> removeSpareDatabases(const DataSource &server)
 
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables)
 {
-    Result<QByteArray> listing =
-        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile},
-                QStringLiteral("所选文件不是服务器账套的备份文件，或者已经损坏。"));
+    Result<QByteArray> listing = runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile},
+                                         QStringLiteral("所选文件不是服务器账套的备份文件，或者已经损坏。"));
     if (!listing) return listing.error();
     // Lines like "215; 1259 16390 TABLE public 商品 owner".
     QStringList tables;

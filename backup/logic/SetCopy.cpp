@@ -8,6 +8,7 @@
 #include "foundation/logic/database/SetLock.h"
 
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,7 +139,11 @@ std::optional<QString> refusedTarget(const QString &setFolder, const ProtectedFo
 std::optional<QString> refusedByHolders(const QString &setFolder, const BackOfficeEnder *ending)
 {
     const Result<QList<qint64>> programs = SetLock::holdersOf(setFolder);
-    if (!programs) return programs.error().message + QStringLiteral(" ") + programs.error().detail;
+    if (!programs) {
+        // the system's own reason goes to the log; our words are shown
+        if (const QString reason = engineReason(programs.error()); !reason.isEmpty()) qWarning().noquote() << reason;
+        return programs.error().message + QStringLiteral(" ") + programs.error().detail;
+    }
     // one answer per program: a lock on the database whose holder cannot be told is one of those the lock file
     // already counts, unless it counts none
     QList<qint64> holders = *programs;

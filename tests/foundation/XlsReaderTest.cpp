@@ -3,7 +3,9 @@
 #include "foundation/logic/workbooks/CompoundFile.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,12 @@ TEST(XlsReader, ProtectedAndForeignFilesGiveClearErrors)
         Result<void> opened = reader.open(c.file);
         ASSERT_FALSE(opened.ok());
         EXPECT_TRUE(opened.error().message.startsWith(c.messageStart)) << opened.error().message.toStdString();
+        // what is shown is in our words: no reader's code or stream name, only the file's own path and the kinds of
+        // file we name
+        QString shown = opened.error().message + opened.error().detail;
+        shown.remove(c.file).remove(QDir::toNativeSeparators(c.file));
+        shown.remove(QRegularExpression(QStringLiteral("Excel|\\.xlsx?\\b")));
+        EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
         EXPECT_FALSE(reader.isOpen());
     }
 }

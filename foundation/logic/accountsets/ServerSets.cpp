@@ -66,7 +66,7 @@ Result<T> onServer(const DataSource &server, const QString &password,
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         if (!db.isValid()) {
-            result = makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
+            result = makeError(QStringLiteral("数据库出错!"), missingDriverWords(DataSource::Engine::PostgreSQL));
         } else {
             db.setHostName(server.host);
             db.setPort(server.port);

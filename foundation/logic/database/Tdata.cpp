@@ -180,6 +180,13 @@ const QString &fullDiskSentence()
     return text;
 }
 
+QString missingDriverWords(DataSource::Engine engine)
+{
+    return engine == DataSource::Engine::PostgreSQL
+               ? QStringLiteral("本机没有安装连接数据库服务器的驱动，请安装 libqt6sql6-psql。")
+               : QStringLiteral("本机没有安装打开账套数据库的驱动，请安装 libqt6sql6-sqlite。");
+}
+
 namespace {
 
 const QString &lostConnectionWords()
@@ -522,9 +529,7 @@ Result<void> Tdata::connect(const DataSource &source)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTimeoutMs));
         }
         if (!db.isValid()) {
-            failure = makeError(failedMessage(),
-                                QStringLiteral("没有数据库驱动 %1")
-                                    .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")));
+            failure = makeError(failedMessage(), missingDriverWords(source.engine));
         } else if (!db.open()) {
             failure = source.isServer() ? serverConnectFailure(source, db.lastError(), m_applicationName)
                                         : openingError(statementError({}, db.lastError(), source.engine));

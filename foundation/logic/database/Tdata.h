@@ -284,6 +284,8 @@ Result<void> execChecked(QSqlQuery &query);
 const QString &busySentence();
 // The sentence every program says a full disk with, whatever the engine or the system called it.
 const QString &fullDiskSentence();
+// What a connection says when this computer lacks the engine's driver: the package to install, never the driver's name.
+QString missingDriverWords(DataSource::Engine engine);
 // What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), the driver's
 // reason as the detail (kind Driver: shown only in the log); a lost connection in words alone (kind Disconnected),
 // what to do as its detail, the client library's reason for the log. Read from the engine's own code, never from

@@ -245,7 +245,9 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
         pending.push_back(get32(dir, at + 68));
         pending.push_back(get32(dir, at + 72));
     }
-    if (found == kNoStream) return makeError(QStringLiteral("不是有效的Excel文件"), streamName);
+    if (found == kNoStream)
+        return makeLoggedError(QStringLiteral("不是有效的Excel文件"), QStringLiteral("文件中没有工作表数据"),
+                               QStringLiteral("no stream ") + streamName);
     const qsizetype at = qsizetype(found) * 128;
     const quint32 start = get32(dir, at + 116);
     const quint32 size = get32(dir, at + 120);
