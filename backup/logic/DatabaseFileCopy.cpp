@@ -554,8 +554,7 @@ Result<schema::Structure> madeStructure(const DataSource &copy, const EmptyDatab
     safekeepsOwn(set);
     if (Result<void> created = set.create(*where); !created) return created.error();
     for (const QString &location : locations)
-        if (Result<void> table = makeStockTableOf(set, location); !table)
-            return table.error();
+        if (Result<void> table = makeStockTableOf(set, location); !table) return table.error();
     Result<schema::Structure> structure = schema::readStructure(set.dialect(), schema::catalogueRowsOf(set));
     if (structure) {
         const QMutexLocker locked(&guard);

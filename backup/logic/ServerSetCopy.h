@@ -48,15 +48,16 @@ Result<void> checkDumpPossible(const DataSource &server);
 // (serverdoor: every program connecting from then on is refused at its start, until the restore returns) and asks for
 // the sessions once more, so one that connected meanwhile keeps every program running; after it, any other session
 // still connected refuses the swap, but for one the server started after the door closed: a program the door turns
-// away is no user of the set, and cannot make the restore fail once it has ended anyone. The swap runs on the door's own session, in one transaction that first finds the
-// door still closed by it: it takes effect only while the door holds, and a session the server gives up takes its
-// uncommitted swap with it. A swap whose COMMIT's answer was lost is looked up on new connections once that session is
-// gone, and said as it stands: done, not done, or not known. Any failure leaves the set's database as it was and drops
-// the new one (left for the next run when the server cannot be reached). Every connection, the tools' too, gives a
-// silent server up as soon as the door's session does. Whether the backup is damaged is told by reading it whole on
-// this computer first, and only that: the restore into the server runs its statements through psql, whose connection
-// going bad is said in the network's words (whatever the server answers later) and a statement the server refuses in
-// ours, neither as a damaged backup. The client library's and the tools' text is kept in `logged`.
+// away is no user of the set, and cannot make the restore fail once it has ended anyone. The swap runs on the door's
+// own session, in one transaction that first finds the door still closed by it: it takes effect only while the door
+// holds, and a session the server gives up takes its uncommitted swap with it. A swap whose COMMIT's answer was lost is
+// looked up on new connections once that session is gone, and said as it stands: done, not done, or not known. Any
+// failure leaves the set's database as it was and drops the new one (left for the next run when the server cannot be
+// reached). Every connection, the tools' too, gives a silent server up as soon as the door's session does. Whether the
+// backup is damaged is told by reading it whole on this computer first, and only that: the restore into the server runs
+// its statements through psql, whose connection going bad is said in the network's words (whatever the server answers
+// later) and a statement the server refuses in ours, neither as a damaged backup. The client library's and the tools'
+// text is kept in `logged`.
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
                                    const std::function<void()> &endPrograms = {},
                                    const std::function<bool(qint64)> &endsProcess = {});

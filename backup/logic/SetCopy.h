@@ -53,9 +53,9 @@ enum class UncheckedBackup { Refuse, Restore };
 // "数据还原失败!" with the reason beneath it in words (what an engine, the system or a tool said in `logged`) and
 // leaves the set's database as it was; the set's own database files are never a source. A file that cannot be written
 // (a full disk, also where the copy is opened) is named as such, not the backup. Once past their first checks, a backup
-// and a restore remove whatever a killed backup or restore of the set left, wherever it left it (removeLeftovers). A set on a server takes a pg_dump file,
-// restored into a new database and swapped in under the set's database name (restoreServerDatabase, which asks the back
-// offices to end only once all its checks have passed).
+// and a restore remove whatever a killed backup or restore of the set left, wherever it left it (removeLeftovers). A
+// set on a server takes a pg_dump file, restored into a new database and swapped in under the set's database name
+// (restoreServerDatabase, which asks the back offices to end only once all its checks have passed).
 Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices,
                                  UncheckedBackup unchecked = UncheckedBackup::Refuse);
 

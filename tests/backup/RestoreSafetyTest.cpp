@@ -17,8 +17,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -223,9 +223,9 @@ QStringList workFilesIn(const QString &folder)
     return found;
 }
 
-// A backup or a restore of `set` run by `child`, a child program ("copy") started in `programs`, held at the very moment
-// it opens a companion (-journal, -wal, -shm) of its copy in `folder`, its copy made there, while `atTheMoment` runs.
-// Whether the moment came.
+// A backup or a restore of `set` run by `child`, a child program ("copy") started in `programs`, held at the very
+// moment it opens a companion (-journal, -wal, -shm) of its copy in `folder`, its copy made there, while `atTheMoment`
+// runs. Whether the moment came.
 bool atTheCopysCompanion(const QString &direction, const QString &set, const QString &file, const QString &folder,
                          const QTemporaryDir &programs, std::optional<ChildProgram> &child,
                          const std::function<void()> &atTheMoment)
@@ -262,8 +262,8 @@ bool atTheCopysCompanion(const QString &direction, const QString &set, const QSt
 
 } // namespace
 
-// A backup or a restore killed for real (SIGKILL) once its copy is made, a restore's in the set's folder with its log, a
-// backup's in its target's folder: the next backup of the set, wherever it writes, and the next restore remove
+// A backup or a restore killed for real (SIGKILL) once its copy is made, a restore's in the set's folder with its log,
+// a backup's in its target's folder: the next backup of the set, wherever it writes, and the next restore remove
 // whatever it left, wherever it lies, and succeed.
 TEST(SetRestore, WhatAKilledBackupOrRestoreLeftGoesWithTheNextBackupOrRestoreWhereverItLies)
 {
@@ -285,13 +285,12 @@ TEST(SetRestore, WhatAKilledBackupOrRestoreLeftGoesWithTheNextBackupOrRestoreWhe
         QTemporaryDir killedOut, nextOut, programs;
         const QString left = c.restoreKilled ? set.folder : killedOut.path();
         std::optional<ChildProgram> child;
-        ASSERT_TRUE(atTheCopysCompanion(c.restoreKilled ? QStringLiteral("restore") : QStringLiteral("backup"),
-                                        set.folder,
-                                        c.restoreKilled ? saved.file : killedOut.path() + QStringLiteral("/备份.db"),
-                                        left, programs, child, [&] {
-                                            ::kill(pid_t(child->pid()), SIGKILL);
-                                            child->process().waitForFinished(-1);
-                                        }));
+        ASSERT_TRUE(atTheCopysCompanion(
+            c.restoreKilled ? QStringLiteral("restore") : QStringLiteral("backup"), set.folder,
+            c.restoreKilled ? saved.file : killedOut.path() + QStringLiteral("/备份.db"), left, programs, child, [&] {
+                ::kill(pid_t(child->pid()), SIGKILL);
+                child->process().waitForFinished(-1);
+            }));
         ASSERT_GE(workFilesIn(left).size(), 2) << "the copy and a companion of it";
 
         const Result<backup::SetCopyReport> done =

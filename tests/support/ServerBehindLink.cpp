@@ -85,7 +85,8 @@ ServerBehindLink::ServerBehindLink(Transport transport)
         inThere + QStringList{QStringLiteral("addr"), QStringLiteral("add"), clientAddress + QStringLiteral("/30"),
                               QStringLiteral("dev"), there},
         inThere + QStringList{QStringLiteral("link"), QStringLiteral("set"), there, QStringLiteral("up")},
-        inThere + QStringList{QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")},
+        inThere +
+            QStringList{QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")},
     };
     for (const QStringList &step : steps)
         if (!runTool(m_ip, step)) {
@@ -124,26 +125,27 @@ ServerBehindLink::ServerBehindLink(Transport transport)
         return;
     }
     hba.close();
-    QString options = QStringLiteral("-k %1 -c listen_addresses=%2 -p 5432 -c fsync=off").arg(m_dir.path(), m_serverAddress);
+    QString options =
+        QStringLiteral("-k %1 -c listen_addresses=%2 -p 5432 -c fsync=off").arg(m_dir.path(), m_serverAddress);
     if (transport == Transport::Tls) {
         // a certificate of its own, as Debian's server makes one at its installation; the client library's default
         // then speaks TLS over TCP
         const QString key = data + QStringLiteral("/server.key"), certificate = data + QStringLiteral("/server.crt");
-        if (!runTool(runuser, {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                               QStringLiteral("openssl"), QStringLiteral("req"), QStringLiteral("-x509"),
-                               QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
-                               QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                               QStringLiteral("/CN=storeledger-test"), QStringLiteral("-keyout"), key,
-                               QStringLiteral("-out"), certificate})) {
+        if (!runTool(runuser,
+                     {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), QStringLiteral("openssl"),
+                      QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                      QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                      QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=storeledger-test"),
+                      QStringLiteral("-keyout"), key, QStringLiteral("-out"), certificate})) {
             m_failure = QStringLiteral("the server's certificate cannot be made (openssl)");
             return;
         }
         options += QStringLiteral(" -c ssl=on -c ssl_cert_file=%1 -c ssl_key_file=%2").arg(certificate, key);
     }
-    m_started = runTool(runuser, {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), m_pgCtl,
-                                  QStringLiteral("-D"), data, QStringLiteral("-l"),
-                                  m_dir.path() + QStringLiteral("/server.log"), QStringLiteral("-w"),
-                                  QStringLiteral("-o"), options, QStringLiteral("start")});
+    m_started = runTool(runuser,
+                        {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), m_pgCtl,
+                         QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir.path() + QStringLiteral("/server.log"),
+                         QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")});
     if (!m_started) m_failure = QStringLiteral("the server does not start");
 }
 

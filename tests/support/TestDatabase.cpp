@@ -171,12 +171,14 @@ void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &ind
     const QString table = quoteIdentifier(name);
     for (const QString &sql :
          {QStringLiteral("insert into 货位(货位名称) values(?)"),
-          QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',数量 REAL NOT NULL "
-                         "DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',标记 INTEGER NOT NULL "
-                         "DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+          QStringLiteral(
+              "create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',数量 REAL NOT NULL "
+              "DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',标记 INTEGER NOT NULL "
+              "DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
               .arg(table),
           QStringLiteral("create unique index %1 on %2(编码)").arg(quoteIdentifier(index), table),
-          QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) select ?,编码,0,0,'',标记,'0' from 库存")
+          QStringLiteral(
+              "insert into %1(货位,编码,数量,金额,日期,标记,组合库存) select ?,编码,0,0,'',标记,'0' from 库存")
               .arg(table)})
         ASSERT_TRUE(data.run(sql, sql.contains(u'?') ? QVariantList{name} : QVariantList{}).ok()) << sql.toStdString();
 }

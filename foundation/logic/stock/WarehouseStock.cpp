@@ -21,10 +21,9 @@ bool stockTableIndexNamedWhole(const QString &name)
 QString stockTableIndexName(const QString &name)
 {
     if (stockTableIndexNamedWhole(name)) return wholeIndexName(name);
-    const QString mark =
-        QStringLiteral("[编码-%1]")
-            .arg(QString::fromLatin1(
-                QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8)));
+    const QString mark = QStringLiteral("[编码-%1]")
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8)));
     return clippedIdentifier(name, kLongestIdentifierBytes - mark.toUtf8().size()) + mark;
 }
 
@@ -57,12 +56,13 @@ Result<bool> nameTaken(const Tdata &data, const QString &name)
 QStringList stockTableStatements(const SqlDialect &dialect, const QString &name)
 {
     // REAL as the schema's tables read it on each engine (a server's REAL would be single precision)
-    return {dialect.schemaStatement(
-                QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
-                               "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
-                               "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
-                    .arg(quoteIdentifier(name))),
-            stockTableIndexStatement(name)};
+    return {
+        dialect.schemaStatement(
+            QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                           "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
+                           "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+                .arg(quoteIdentifier(name))),
+        stockTableIndexStatement(name)};
 }
 
 Result<void> runStockTableStatements(Tdata &data, const QString &name, const QStringList &statements,
@@ -84,7 +84,8 @@ Result<void> makeStockTableOf(Tdata &data, const QString &name)
 
 Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const QString &name)
 {
-    Result<void> valid = mode == StockTableMode::Create ? validateNewStockTableName(name) : validateStockTableName(name);
+    Result<void> valid =
+        mode == StockTableMode::Create ? validateNewStockTableName(name) : validateStockTableName(name);
     if (!valid) return valid;
     if (mode == StockTableMode::Create) {
         Result<bool> taken = nameTaken(data, name);

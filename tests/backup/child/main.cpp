@@ -20,8 +20,8 @@
 //                          server database its dbserver.ini names), again and again without a pause while it is
 //                          refused; says "refused" once refused as a restore runs, and "opened" once in, then closes it
 //   copy backup|restore <folder> <file>
-//                          the backup program alone: says "ready", and at a line on its input backs the set up as <file>
-//                          or restores <file> into it (no back office asked to end); then prints "done" or the
+//                          the backup program alone: says "ready", and at a line on its input backs the set up as
+//                          <file> or restores <file> into it (no back office asked to end); then prints "done" or the
 //                          refusal's reason on one line
 //   restore-in <netns> <folder> <backup> [<moment>]
 //                          the backup program on a computer of its own network (the network namespace named): restores
