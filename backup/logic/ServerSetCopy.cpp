@@ -9,6 +9,7 @@
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/AtomicFile.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -282,19 +283,6 @@ AppError writeFailure(const QString &file, int error)
                            reason);
 }
 
-// Appends all of `bytes` to the file `fd`; the system's error number when it could not, else 0.
-int writeWhole(int fd, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return errno;
-        if (put == 0) return ENOSPC;
-        done += put;
-    }
-    return 0;
-}
-
 // Dumps the set's database in the custom format into `file` (made, empty). pg_dump writes onto a pipe and this program
 // writes what comes into the file itself, each write, the sync and the size checked: a full disk is said as one, and
 // the tool's "done" is never taken alone. A pg_dump that failed while the server cannot be reached failed for that: the
@@ -312,7 +300,7 @@ Result<void> dumpInto(const QString &file, const DataSource &server)
     if (started) {
         while (process.waitForReadyRead(-1) || process.bytesAvailable() > 0) {
             const QByteArray chunk = process.readAllStandardOutput();
-            if ((error = writeWhole(out, chunk)) != 0) {
+            if ((error = writeAllTo(out, chunk.constData(), chunk.size())) != 0) {
                 process.kill();
                 break;
             }

@@ -56,8 +56,7 @@ void TestDatabase::openDatabase()
 
 TestDatabase::TestDatabase(const DataSource &existing) : m_source(existing), m_ownsSource(false)
 {
-    Result<void> opened = m_data.open(m_source);
-    EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().detail).toStdString();
+    openDatabase();
 }
 
 TestDatabase::~TestDatabase()

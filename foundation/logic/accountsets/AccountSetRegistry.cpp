@@ -221,11 +221,8 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
         if (!QFileInfo(seed).isFile())
             return undo(makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound));
         QFile source(seed);
-        if (!source.open(QIODevice::ReadOnly))
-            return undo(
-                makeLoggedError(failed, QStringLiteral("无法读取原数据库文件 %1").arg(seed), source.errorString()));
-        const QByteArray bytes = source.readAll();
-        if (source.error() != QFileDevice::NoError)
+        const QByteArray bytes = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        if (!source.isOpen() || source.error() != QFileDevice::NoError)
             return undo(
                 makeLoggedError(failed, QStringLiteral("无法读取原数据库文件 %1").arg(seed), source.errorString()));
         if (Result<void> copied = writeFileAtomically(

@@ -100,21 +100,26 @@ Result<void> AtomicFile::start()
     return {};
 }
 
+int writeAllTo(int descriptor, const char *data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const ssize_t put = ::write(descriptor, data + done, size_t(size - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return errno;
+        if (put == 0) return ENOSPC; // a write that takes nothing of a regular file has no room for it
+        done += put;
+    }
+    return 0;
+}
+
 qint64 AtomicFile::writeData(const char *data, qint64 size)
 {
     if (m_descriptor < 0 || m_writeError != 0) return -1;
-    for (qint64 done = 0; done < size;) {
-        const ssize_t put = ::write(m_descriptor, data + done, size_t(size - done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            // a write that takes nothing of a regular file has no room for it
-            m_writeError = put < 0 ? errno : ENOSPC;
-            setErrorString(systemText(m_writeError));
-            return -1;
-        }
-        done += put;
-        m_written += put;
+    if ((m_writeError = writeAllTo(m_descriptor, data, size)) != 0) {
+        setErrorString(systemText(m_writeError));
+        return -1;
     }
+    m_written += size;
     return size;
 }
 

@@ -51,6 +51,10 @@ class AtomicFile : public QIODevice {
     int m_writeError = 0; // the system's error of the first write that failed
 };
 
+// Writes all `size` bytes at `data` to the open file `descriptor`, again where the system took a part of them: the
+// system's error number when it could not (ENOSPC for a write that took nothing: a regular file without room), else 0.
+int writeAllTo(int descriptor, const char *data, qint64 size);
+
 // Writes `file` whole through an AtomicFile: `write` puts the bytes on the device and returns false to abandon the
 // write ("文件无法保存" with "写入中断" beneath, unless a write failed: then that failure by its cause).
 Result<void> writeFileAtomically(const QString &file, const std::function<bool(QIODevice &)> &write,
