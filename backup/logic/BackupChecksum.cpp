@@ -25,11 +25,14 @@ Result<QString> fileChecksum(const QString &file)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QByteArray checksumLine(const QString &backupFile, const QString &checksum)
+{
+    return checksum.toLatin1() + "  " + QFile::encodeName(QFileInfo(backupFile).fileName()) + '\n';
+}
+
 Result<void> writeChecksumFile(const QString &backupFile, const QString &checksum)
 {
-    const QString path = checksumFileOf(backupFile);
-    const QByteArray line = checksum.toLatin1() + "  " + QFile::encodeName(QFileInfo(backupFile).fileName()) + '\n';
-    return writeFileAtomically(path, line);
+    return writeFileAtomically(checksumFileOf(backupFile), checksumLine(backupFile, checksum));
 }
 
 Result<ChecksumCheck> checkChecksum(const QString &backupFile)

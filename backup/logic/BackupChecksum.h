@@ -11,6 +11,8 @@ namespace backup {
 QString checksumFileOf(const QString &backupFile);
 // The SHA-256 of a file's bytes in lower-case hex.
 Result<QString> fileChecksum(const QString &file);
+// The checksum file's line of `checksum` for `backupFile`.
+QByteArray checksumLine(const QString &backupFile, const QString &checksum);
 // Writes `checksum` for `backupFile` (replacing a file written before, atomically).
 Result<void> writeChecksumFile(const QString &backupFile, const QString &checksum);
 

@@ -3,11 +3,13 @@
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SchemaStructure.h"
+#include "foundation/logic/database/ServerProbe.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/WarehouseStock.h"
+#include "foundation/logic/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -640,6 +642,17 @@ Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const Emp
         if (reason.message == schema::newerVersionMessage())
             return makeLoggedError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
                                    detail, reason.logged, ErrorKind::Invalid);
+        // an opening that failed for a cause of its own (the server out of reach or refusing the connection, another
+        // program's lock) says nothing of the copy: that cause is said
+        const bool ownCause = reason.kind == ErrorKind::Disconnected || reason.kind == ErrorKind::Busy ||
+                              reason.kind == ErrorKind::Refused ||
+                              (copy.isServer() && !serverprobe::tryConnecting(copy, QStringLiteral("safekeep")).opened);
+        if (reason.kind == ErrorKind::Disconnected) // kept: a server out of reach is not waited on again
+            return makeLoggedError(QStringLiteral("检查还原的数据库时与数据库服务器的连接中断或超时，"
+                                                  "账套的数据库没有被替换。请检查网络后重新还原。"),
+                                   {}, (reason.detail + QLatin1Char('\n') + reason.logged).trimmed(),
+                                   ErrorKind::Disconnected);
+        if (ownCause) return failedWith(QStringLiteral("无法打开还原的数据库检查它"), reason);
         // the copy passed every check of its pages already: where its folder lacks the room an opening writes (its
         // log and the log's index, an upgrade's pages), the disk is what failed, not the backup
         if (!copy.isServer() && lacksRoomToOpen(copy.file))
@@ -671,6 +684,19 @@ Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const Emp
 Result<QString> reserveTemporaryFile(const QString &folder)
 {
     return newTemporaryFile(folder);
+}
+
+Result<QString> temporaryFileHolding(const QString &folder, const QByteArray &bytes)
+{
+    Result<QString> made = newTemporaryFile(folder);
+    if (!made) return made;
+    const int fd = ::open(QFile::encodeName(*made).constData(), O_WRONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : writeAllTo(fd, bytes.constData(), bytes.size());
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (fd >= 0 && ::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return made;
+    removeCopy(*made);
+    return writeFailure(folder, SQLITE_IOERR, error);
 }
 
 Result<void> moveIntoPlace(const QString &temporary, const QString &target)

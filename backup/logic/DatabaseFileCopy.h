@@ -48,6 +48,9 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
 // A new empty temporary file in `folder` for a copy another tool writes (a server's dump), held like the copies of
 // copyDatabaseInto until moveIntoPlace() or discardCopy(), so a killed run's file is found by removeStaleCopies.
 Result<QString> reserveTemporaryFile(const QString &folder);
+// The same, holding `bytes`: each write and the sync checked, so they are on the disk before it takes any file's
+// place; a full disk in the full-disk words.
+Result<QString> temporaryFileHolding(const QString &folder, const QByteArray &bytes);
 
 // An empty database on the set's server, made when asked for (the caller drops it); none for a file set.
 using EmptyDatabase = std::function<Result<DataSource>()>;
@@ -55,11 +58,12 @@ using EmptyDatabase = std::function<Result<DataSource>()>;
 // Whether a restore's copy (a file, or a database on the set's server) opens as a set: the programs' own opening,
 // with its schema version rule and the upgrade of an older set (a file without the lock of its folder, which the
 // restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid) and names
-// `chosen`, the backup the user chose, in place of the copy. Opened, the copy must then have the whole structure the
-// program makes for a set of this version with a stock table for each of its locations (schema::readStructure),
-// made for the comparison in `emptyDatabase` or, for a file, in a held folder of the system's temporary folder (once a
-// process, for the same engine and locations; see removeStaleScratch); what differs is refused in the damaged-backup
-// words, a few lines of it beneath.
+// `chosen`, the backup the user chose, in place of the copy. An opening that failed for a cause not the copy's (the
+// server out of reach, or refusing the connection; another program's lock) is said by that cause. Opened, the copy must
+// then have the whole structure the program makes for a set of this version with a stock table for each of its
+// locations (schema::readStructure), made for the comparison in `emptyDatabase` or, for a file, in a held folder of the
+// system's temporary folder (once a process, for the same engine and locations; see removeStaleScratch); what differs
+// is refused in the damaged-backup words, a few lines of it beneath.
 Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const EmptyDatabase &emptyDatabase = {});
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new

@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,6 +32,8 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -46,7 +49,7 @@ QString &toolLog()
 
 std::function<void()> &seamAt(restore_seam::Moment moment)
 {
-    static std::function<void()> hooks[3];
+    static std::function<void()> hooks[4];
     return hooks[int(moment)];
 }
 
@@ -63,17 +66,24 @@ AppError failedStatement(const QSqlError &error)
                            said.kind);
 }
 
-// Keeps a tool's own output (SQL text and all) in the log; what to tell the user where it is, none when it is not kept.
+// Keeps a tool's own output (SQL text and all) in the log; what to tell the user where it is, none when it is not kept
+// (the append, its flush and its sync each checked: a full disk keeps nothing).
 QString logToolOutput(const QString &tool, const QStringList &arguments, const QByteArray &output)
 {
     if (toolLog().isEmpty()) return {};
     QFile log(toolLog());
     if (!log.open(QIODevice::Append)) return {};
-    log.write((QStringLiteral("[%1] %2 %3\n")
-                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), tool,
-                        arguments.join(QLatin1Char(' ')))
-                   .toUtf8()));
-    log.write(output.trimmed() + "\n\n");
+    const QByteArray entry = QStringLiteral("[%1] %2 %3\n")
+                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                                      tool, arguments.join(QLatin1Char(' ')))
+                                 .toUtf8() +
+                             output.trimmed() + "\n\n";
+    const bool kept = log.write(entry) == entry.size() && log.flush() && ::fsync(log.handle()) == 0;
+    log.close();
+    if (!kept) {
+        qWarning().noquote() << tool << arguments.join(QLatin1Char(' ')) << output.trimmed();
+        return {};
+    }
     return QStringLiteral("详细原因已记入 %1").arg(toolLog());
 }
 
@@ -118,8 +128,27 @@ AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
                            server.describe(), said.logged, ErrorKind::Refused);
 }
 
+// A server that gave no answer within the time a connection may take, in the network's words: nothing of the action
+// waits on it again (no other database tried, no cause asked).
+AppError silentServer(const DataSource &server, const QString &logged)
+{
+    return makeLoggedError(
+        QStringLiteral("无法连接数据库服务器 %1:%2，它没有应答。请检查网络，并确认数据库服务器已经启动。")
+            .arg(server.host)
+            .arg(server.port),
+        {}, logged, ErrorKind::Disconnected);
+}
+
+// Whether something that began when `since` was started has waited out the connect time: a server that refused would
+// have answered sooner, so one that gave no answer by then is silent.
+bool waitedOutTheServer(const QElapsedTimer &since)
+{
+    return since.hasExpired(qint64(serverdoor::kConnectSeconds) * 1000);
+}
+
 // Opens `db` on the first of `databases` that lets this program in, with the door's keepalives (every connection of a
-// restore or a backup gives a dead server up as soon as the door's session does); otherwise why the last refused.
+// restore or a backup gives a dead server up as soon as the door's session does); otherwise why the last refused. A
+// server found silent is not tried again.
 Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QStringList &databases)
 {
     db.setHostName(server.host);
@@ -130,7 +159,10 @@ Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QString
         return makeError(QStringLiteral("数据库出错!"), missingDriverWords(DataSource::Engine::PostgreSQL));
     for (const QString &database : databases) {
         db.setDatabaseName(database);
+        QElapsedTimer connecting;
+        connecting.start();
         if (db.open()) return {};
+        if (waitedOutTheServer(connecting)) return silentServer(server, db.lastError().text());
     }
     return connectionFailure(server, db);
 }
@@ -214,6 +246,11 @@ Result<void> startTool(QProcess &process, const QString &tool, const QStringList
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("safekeep"));
     process.setProcessEnvironment(env);
+    // the tool ends with this program however it ends (killed included): nothing it started loads or commits after it
+    process.setChildProcessModifier([parent = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127); // this program ended before the tool could follow it
+    });
     QStringList withConnection = arguments;
     // the database taken as a name, with the door's keepalives: the tool gives a dead server up as soon
     if (!database.isEmpty()) withConnection.prepend(QStringLiteral("--dbname=") + serverdoor::toolConnection(database));
@@ -293,6 +330,8 @@ Result<void> dumpInto(const QString &file, const DataSource &server)
     if (out < 0) return writeFailure(file, errno);
     const QString tool = QStringLiteral("pg_dump");
     QProcess process;
+    QElapsedTimer running;
+    running.start();
     const Result<void> started = startTool(
         process, tool, {QStringLiteral("--format=custom"), QStringLiteral("--no-password")}, server, server.database);
     int error = 0;
@@ -318,7 +357,9 @@ Result<void> dumpInto(const QString &file, const DataSource &server)
     if (succeeded(process)) return {};
     const AppError failed =
         toolFailure(QStringLiteral("无法从服务器导出账套数据库，连接可能中断过，请检查网络和数据库服务器后再备份。"),
-                    tool, process.arguments(), process.readAllStandardError());
+                    tool, process.arguments(), process.readAllStandardError(), ErrorKind::Disconnected);
+    // a tool that ran as long as a silent server is waited on may have found it silent: it is not asked again
+    if (waitedOutTheServer(running)) return failed;
     Result<void> reached = onDatabase(server, server.database, [](QSqlDatabase &db) -> Result<void> {
         if (Result<QVariant> answered = scalarOn(db, QStringLiteral("select 1")); !answered) return answered.error();
         return {};
@@ -346,6 +387,22 @@ Result<void> readWholeDump(const QString &dumpFile)
 constexpr int kPsqlConnectionBad = 2;
 constexpr int kPsqlStatementRefused = 3;
 
+// Why psql's connection to the new database `fresh` went bad: a server that refuses a connection of this program's now
+// (its connection slots full, a password turned away) refused psql's for that cause; one that lets it in, or gives no
+// answer, lost psql's on the way. A server psql may already have found silent (`waitedOut`) is not asked again.
+AppError connectionGoneBad(const DataSource &server, const QString &fresh, bool waitedOut, const QString &note,
+                           const QString &logged)
+{
+    const AppError lost = makeLoggedError(lostWhileRestoringWords(), note, logged, ErrorKind::Disconnected);
+    if (waitedOut) return lost;
+    const Result<void> asked = onDatabase(server, fresh, [](QSqlDatabase &) { return Result<void>(); });
+    if (asked || asked.error().kind == ErrorKind::Disconnected) return lost;
+    const AppError &cause = asked.error();
+    return makeLoggedError(QStringLiteral("数据库服务器拒绝了还原时的连接，账套的数据库没有被替换。"),
+                           (cause.detail.isEmpty() ? cause.message : cause.detail) + QLatin1Char('\n') + note,
+                           (cause.logged + QLatin1Char('\n') + logged).trimmed(), cause.kind);
+}
+
 // Restores `dumpFile`, read whole before, into the new database `fresh`: pg_restore reads it on this computer and
 // writes its statements onto a pipe to psql, which runs them on the server in one transaction and stops at the first
 // the server refuses. How it failed is read from psql itself: its connection went bad (the network's words, whatever
@@ -354,6 +411,8 @@ constexpr int kPsqlStatementRefused = 3;
 Result<void> restoreInto(const DataSource &server, const QString &fresh, const QString &dumpFile)
 {
     QProcess reading, running;
+    QElapsedTimer loading;
+    loading.start();
     reading.setStandardOutputProcess(&running);
     running.setStandardOutputFile(QProcess::nullDevice());
     const QString reader = QStringLiteral("pg_restore"), runner = QStringLiteral("psql");
@@ -385,7 +444,7 @@ Result<void> restoreInto(const DataSource &server, const QString &fresh, const Q
     const QString logged = QString::fromLocal8Bit((readerSaid.trimmed() + '\n' + runnerSaid.trimmed()).trimmed());
     const bool psqlEnded = running.exitStatus() == QProcess::NormalExit;
     if (psqlEnded && running.exitCode() == kPsqlConnectionBad)
-        return makeLoggedError(lostWhileRestoringWords(), note, logged, ErrorKind::Disconnected);
+        return connectionGoneBad(server, fresh, waitedOutTheServer(loading), note, logged);
     if (!succeeded(reading))
         if (Result<void> whole = readWholeDump(dumpFile); !whole) return whole;
     if (psqlEnded && running.exitCode() == kPsqlStatementRefused)
@@ -393,6 +452,17 @@ Result<void> restoreInto(const DataSource &server, const QString &fresh, const Q
                                               "所选备份可以完整读出。"),
                                note, logged);
     return makeLoggedError(QStringLiteral("未能把所选备份读入数据库服务器，账套的数据库没有被替换。"), note, logged);
+}
+
+// The sessions this program may end: of its own role (or one it is a member of), a superuser's only by a superuser.
+const QString kEndableSession =
+    QStringLiteral("pg_has_role(usesysid, 'member') and (not (select rolsuper from pg_roles where oid = usesysid) "
+                   "or (select rolsuper from pg_roles where rolname = current_user))");
+
+// Why a spare database of a restore's stays on the server (its name is for the log).
+QString spareLeftWords()
+{
+    return QStringLiteral("还原用过的备用数据库还留在数据库服务器上，下次备份或还原时会删除它。");
 }
 
 // How a swap on the door's session ended when it did not fail: done, or its COMMIT sent and the answer lost.
@@ -442,9 +512,13 @@ class RestoreLock {
     }
     // Renames the set's database (`setName`, quoted) to `replaced` and `fresh` to the set's name in one transaction on
     // the door's own session, which first asks whether the door is still closed by it: the swap takes effect only while
-    // the door holds (the server rolls it back when it gives the session up, and the door goes with it). Fails, having
-    // replaced nothing, when the door is gone, the server refuses or the session broke before the COMMIT was sent.
-    Result<Swap> swap(const DataSource &server, const QString &setName, const QString &fresh, const QString &replaced)
+    // the door holds (the server rolls it back when it gives the session up, and the door goes with it). A session on
+    // either that the server started after the door closed (`doorClosedAt`) is a program the door turns away, no user
+    // of the set: it is ended, so the renames never wait on it, however slow it is to leave or silent its link. Fails,
+    // having replaced nothing, when the door is gone, the server refuses or the session broke before the COMMIT was
+    // sent.
+    Result<Swap> swap(const DataSource &server, const QString &setName, const QString &fresh, const QString &replaced,
+                      qint64 doorClosedAt)
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         const auto failed = [&db](const QSqlError &error) -> AppError {
@@ -469,6 +543,17 @@ class RestoreLock {
             return makeError(brokenLinkWords(), {}, ErrorKind::Disconnected);
         }
         passSeam(restore_seam::Moment::DoorChecked);
+        q.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                 "where datname in (?, ?) and pid <> pg_backend_pid() "
+                                 "and (extract(epoch from backend_start) * 1000000)::bigint > ? and ") +
+                  kEndableSession);
+        for (const QVariant &value : {QVariant(server.database), QVariant(fresh), QVariant(doorClosedAt)})
+            q.addBindValue(value);
+        if (!q.exec()) {
+            const AppError why = failed(q.lastError());
+            db.rollback();
+            return why;
+        }
         for (const auto &[from, to] :
              {std::pair{setName, quoteIdentifier(replaced)}, std::pair{quoteIdentifier(fresh), setName}})
             if (!q.exec(QStringLiteral("alter database %1 rename to %2").arg(from, to))) {
@@ -529,11 +614,31 @@ std::optional<bool> swapTookEffect(const DataSource &server, const DoorSession &
     return std::nullopt;
 }
 
-// Drops the set's spare databases; the caller holds the set's restore lock. One that cannot be dropped stays for
-// the next run.
-void dropSpareDatabases(const DataSource &server)
+// Drops the database `name` on a connection to a maintenance database, ending every session on it that this program
+// may end first (the server then waits a moment for them to go).
+Result<void> dropEndingSessions(QSqlDatabase &db, const QString &name)
 {
-    (void)onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
+    QSqlQuery ending(db);
+    ending.prepare(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                  "where datname = ? and pid <> pg_backend_pid() and ") +
+                   kEndableSession);
+    ending.addBindValue(name);
+    if (!ending.exec()) return failedStatement(ending.lastError());
+    if (Result<void> dropped = execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(name)));
+        !dropped) {
+        const AppError &said = dropped.error();
+        return makeLoggedError(QStringLiteral("无法删除数据库服务器上还原用过的备用数据库，它正被其它连接使用。"),
+                               said.message, name + QLatin1Char('\n') + said.logged,
+                               said.kind == ErrorKind::Disconnected ? said.kind : ErrorKind::Busy);
+    }
+    return {};
+}
+
+// Drops the set's spare databases, ending what still holds them; the caller holds the set's restore lock. Fails, in
+// words, when one stays.
+Result<void> dropSpareDatabases(const DataSource &server)
+{
+    return onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
         QSqlQuery found(db);
         found.prepare(QStringLiteral("select datname from pg_database where datname like ? or datname like ?"));
         found.addBindValue(QStringLiteral("safekeep\\_new\\_") +
@@ -547,7 +652,7 @@ void dropSpareDatabases(const DataSource &server)
         while (found.next())
             spare << found.value(0).toString();
         for (const QString &name : spare)
-            (void)execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(name)));
+            if (Result<void> dropped = dropEndingSessions(db, name); !dropped) return dropped;
         return {};
     });
 }
@@ -629,11 +734,25 @@ Result<void> createDatabaseLike(const DataSource &server, const QString &name, c
     });
 }
 
-void dropDatabase(const DataSource &server, const QString &name)
+// Drops a spare database of the restore's, ending every session on it first (a killed restore's tool's, whatever else
+// of this program's role still holds it). Fails, in words, when it stays.
+Result<void> dropDatabase(const DataSource &server, const QString &name)
 {
-    (void)onMaintenance(server, [&](QSqlDatabase &db) {
-        return execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(name)));
-    });
+    return onMaintenance(server, [&](QSqlDatabase &db) { return dropEndingSessions(db, name); });
+}
+
+// A restore that failed, with its spare database `name` dropped: where that fails (the server out of reach, to be
+// spared the wait), the words say it stays for the next backup or restore to remove.
+AppError droppingSpare(const DataSource &server, const QString &name, AppError why)
+{
+    const Result<void> dropped = why.kind == ErrorKind::Disconnected ? Result<void>(why) : dropDatabase(server, name);
+    if (!dropped) {
+        why.detail = (why.detail + QLatin1Char('\n') + spareLeftWords()).trimmed();
+        why.logged = (why.logged + QLatin1Char('\n') + name).trimmed();
+        if (why.kind != ErrorKind::Disconnected)
+            why.logged = (why.logged + QLatin1Char('\n') + dropped.error().logged).trimmed();
+    }
+    return why;
 }
 
 // The restored database holds every table and column a set of the version it is stamped with holds (a dump lacking
@@ -680,9 +799,11 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
     };
     DataSource restored = server;
     restored.database = database;
+    passSeam(restore_seam::Moment::OpeningRestored);
     const Result<void> opens = opensAsSet(restored, dumpFile, empty);
-    if (scratchMade) dropDatabase(server, scratch);
-    return opens;
+    if (!scratchMade) return opens;
+    if (!opens) return droppingSpare(server, scratch, opens.error());
+    return dropDatabase(server, scratch);
 }
 
 } // namespace
@@ -704,7 +825,7 @@ Result<void> removeSpareDatabases(const DataSource &server)
     // a password saved for the set's database alone: they wait for the next restore, which says so
     if (!mine && mine.error().kind == ErrorKind::Refused) return {};
     if (!mine) return mine.error();
-    if (*mine) dropSpareDatabases(server); // else a restore runs: its databases are its own
+    if (*mine) return dropSpareDatabases(server); // else a restore runs: its databases are its own
     return {};
 }
 
@@ -769,7 +890,8 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     Result<bool> mine = lock.acquire(server);
     if (!mine) return mine.error();
     if (!*mine) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
-    dropSpareDatabases(server); // what a killed restore left
+    // what a killed restore left, whatever still holds it ended
+    if (Result<void> spare = dropSpareDatabases(server); !spare) return spare;
     // a till or another computer's program keeps the restore out before any program is ended
     Result<SetDatabase> set = inspectSetDatabase(server, endsProcess);
     if (!set) return set.error();
@@ -778,10 +900,6 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     const QString replaced = QStringLiteral("safekeep_old_") + tag;
 
     if (Result<void> created = createDatabaseLike(server, fresh, *set); !created) return created;
-    // a server out of reach would only keep the restore waiting: what it left goes with the next backup or restore
-    const auto dropFresh = [&](const AppError &why) {
-        if (why.kind != ErrorKind::Disconnected) dropDatabase(server, fresh);
-    };
 
     passSeam(restore_seam::Moment::RestoringDump);
     const Result<void> restored = restoreInto(server, fresh, dumpFile);
@@ -799,23 +917,15 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     if (sound)
         if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess, doorClosedAt); !still)
             sound = still.error();
-    if (!sound) {
-        dropFresh(sound.error());
-        return sound;
-    }
+    if (!sound) return droppingSpare(server, fresh, sound.error());
     // Every check has passed: only now are the back offices asked to end, and the set's database must then be free of
     // every session that began before the door closed (a program turned away at the door since is none of the set's).
     if (endPrograms) endPrograms();
-    if (Result<SetDatabase> free = inspectSetDatabase(server, {}, doorClosedAt); !free) {
-        dropFresh(free.error());
-        return free.error();
-    }
+    if (Result<SetDatabase> free = inspectSetDatabase(server, {}, doorClosedAt); !free)
+        return droppingSpare(server, fresh, free.error());
 
-    Result<Swap> swapped = lock.swap(server, set->quotedName, fresh, replaced);
-    if (!swapped) {
-        dropFresh(swapped.error());
-        return swapped.error();
-    }
+    Result<Swap> swapped = lock.swap(server, set->quotedName, fresh, replaced, doorClosedAt);
+    if (!swapped) return droppingSpare(server, fresh, swapped.error());
     if (*swapped == Swap::AnswerLost) {
         const DoorSession door = lock.session();
         lock.release(); // its session ends: the swap is then done or undone for good
@@ -826,12 +936,18 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                                             "需要时重新还原。"),
                              {}, ErrorKind::Disconnected);
         if (!*took) {
-            dropDatabase(server, fresh);
-            return makeError(brokenLinkWords(), {}, ErrorKind::Disconnected);
+            AppError why = makeError(brokenLinkWords(), {}, ErrorKind::Disconnected);
+            if (Result<void> dropped = dropDatabase(server, fresh); !dropped) {
+                why.detail = spareLeftWords();
+                why.logged = fresh + QLatin1Char('\n') + dropped.error().logged;
+            }
+            return why;
         }
     }
-    // The replaced data is no longer the set's; a drop that fails leaves only a spare database behind.
-    dropDatabase(server, replaced);
+    // The replaced data is no longer the set's; a drop that fails leaves a spare database behind for the next run to
+    // remove (which fails while it cannot), noted in the log.
+    if (Result<void> dropped = dropDatabase(server, replaced); !dropped)
+        qWarning().noquote() << spareLeftWords() << replaced << dropped.error().logged;
     return {};
 }
 

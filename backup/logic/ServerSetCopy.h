@@ -12,14 +12,17 @@ namespace backup {
 
 // The server form of a backup and a restore, for a set whose folder names a PostgreSQL database. The client
 // tools run as processes with an argument list; the connection comes from the environment (PGHOST, PGPORT,
-// PGUSER, PGDATABASE) and libpq's own password means, never from the command line.
+// PGUSER, PGDATABASE) and libpq's own password means, never from the command line. A tool ends with this program,
+// however it ends (killed included). A server found silent (a connection or a tool that got no answer within the
+// connect time) is not waited on again in that backup or restore: it is said in the network's words.
 
 // The file the client tools' own output goes to when they fail (the user is told what failed in words); none
 // when empty.
 void setToolLog(const QString &file);
 
-// Drops the databases a killed restore of the set left on its server ("safekeep_new_<tag>…", "safekeep_old_<tag>…").
-// Nothing is dropped while a restore of the set runs (it holds the set's restore lock on the server), nor when the
+// Drops the databases a killed restore of the set left on its server ("safekeep_new_<tag>…", "safekeep_old_<tag>…"),
+// first ending the sessions that still hold them (of this program's role); fails, in words, when one stays. Nothing is
+// dropped while a restore of the set runs (it holds the set's restore lock on the server), nor when the
 // password saved for the set does not open the server's maintenance database: a backup needs no more than the set's
 // own database, and the next restore drops them or says why it cannot.
 Result<void> removeSpareDatabases(const DataSource &server);
@@ -48,16 +51,18 @@ Result<void> checkDumpPossible(const DataSource &server);
 // (serverdoor: every program connecting from then on is refused at its start, until the restore returns) and asks for
 // the sessions once more, so one that connected meanwhile keeps every program running; after it, any other session
 // still connected refuses the swap, but for one the server started after the door closed: a program the door turns
-// away is no user of the set, and cannot make the restore fail once it has ended anyone. The swap runs on the door's
-// own session, in one transaction that first finds the door still closed by it: it takes effect only while the door
-// holds, and a session the server gives up takes its uncommitted swap with it. A swap whose COMMIT's answer was lost is
-// looked up on new connections once that session is gone, and said as it stands: done, not done, or not known. Any
-// failure leaves the set's database as it was and drops the new one (left for the next run when the server cannot be
-// reached). Every connection, the tools' too, gives a silent server up as soon as the door's session does. Whether the
-// backup is damaged is told by reading it whole on this computer first, and only that: the restore into the server runs
-// its statements through psql, whose connection going bad is said in the network's words (whatever the server answers
-// later) and a statement the server refuses in ours, neither as a damaged backup. The client library's and the tools'
-// text is kept in `logged`.
+// away is no user of the set, and cannot make the restore fail once it has ended anyone: the swap ends such a session
+// (of this program's role) rather than wait on it. The swap runs on the door's own session, in one transaction that
+// first finds the door still closed by it: it takes effect only while the door holds, and a session the server gives up
+// takes its uncommitted swap with it. A swap whose COMMIT's answer was lost is looked up on new connections once that
+// session is gone, and said as it stands: done, not done, or not known. Any failure leaves the set's database as it was
+// and drops the new one, ending its sessions (left for the next run, and said so, when the server cannot be reached or
+// the drop fails). Every connection, the tools' too, gives a silent server up as soon as the door's session does.
+// Whether the backup is damaged is told by reading it whole on this computer first, and only that: the restore into the
+// server runs its statements through psql, whose connection going bad is said in the network's words, or by the
+// server's own cause where the server turns a connection of this program's away at once (its connection slots full),
+// and a statement the server refuses in ours, neither as a damaged backup; the opening of the restored database as a
+// set is judged alike. The client library's and the tools' text is kept in `logged`.
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
                                    const std::function<void()> &endPrograms = {},
                                    const std::function<bool(qint64)> &endsProcess = {});
@@ -65,9 +70,10 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
 // For tests: runs a hook once, at a moment of the next restore on a server that reaches it.
 namespace restore_seam {
 enum class Moment {
-    RestoringDump, // before the dump's statements are sent to the new database (psql not yet connected)
-    DoorChecked,   // in the swap's transaction, once the door's session found the door still closed
-    CommitSending, // the swap's renames made, before its COMMIT is sent
+    RestoringDump,   // before the dump's statements are sent to the new database (psql not yet connected)
+    OpeningRestored, // the dump restored, before the new database is opened as a set
+    DoorChecked,     // in the swap's transaction, once the door's session found the door still closed
+    CommitSending,   // the swap's renames made, before its COMMIT is sent
 };
 void at(Moment moment, std::function<void()> hook);
 } // namespace restore_seam

@@ -127,9 +127,18 @@ std::optional<QString> refusedTarget(const QString &setFolder, const ProtectedFo
     if (target.exists() && !isEarlierBackup(path))
         return QStringLiteral("所选的 %1 已经存在，它不是本程序的备份文件，不能覆盖它，请另选文件名。")
             .arg(target.fileName());
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return QStringLiteral("无法在文件夹 %1 中写入文件").arg(QDir::toNativeSeparators(folder));
     return std::nullopt;
+}
+
+// Why nothing can be written in the target's folder (read-only, no right to), the system's reason for the log; none
+// when it can.
+std::optional<AppError> unwritableFolder(const QString &path)
+{
+    const QString folder = QDir(QFileInfo(path).absolutePath()).canonicalPath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0) return std::nullopt;
+    return makeLoggedError(QStringLiteral("数据备份失败!"),
+                           QStringLiteral("无法在文件夹 %1 中写入文件").arg(QDir::toNativeSeparators(folder)),
+                           qt_error_string(errno), ErrorKind::Refused);
 }
 
 // The processes that keep a restore from replacing the set's database: every other process with the database or its
@@ -172,7 +181,8 @@ AppError failure(const QString &message, const AppError &reason, const QString &
     return said;
 }
 
-// Places a checked copy (or dump) over `target` with the checksum of its bytes beside it.
+// Places a checked copy (or dump) over `target` with the checksum of its bytes beside it. The checksum is written whole
+// on the disk before anything is replaced: a disk with room for the copy alone leaves the target as it was.
 Result<void> placeWithChecksum(const QString &copy, const QString &target)
 {
     Result<QString> checksum = fileChecksum(copy);
@@ -180,14 +190,24 @@ Result<void> placeWithChecksum(const QString &copy, const QString &target)
         discardCopy(copy);
         return checksum.error();
     }
+    const Result<QString> line =
+        temporaryFileHolding(QFileInfo(target).absolutePath(), checksumLine(target, *checksum));
+    if (!line) {
+        discardCopy(copy);
+        return line.error();
+    }
     // an older backup's checksum never stands beside the new backup
     const QString checksumFile = checksumFileOf(target);
     if (QFileInfo::exists(checksumFile) && !QFile::remove(checksumFile)) {
         discardCopy(copy);
+        discardCopy(*line);
         return makeError(QStringLiteral("无法替换校验文件 %1").arg(checksumFile));
     }
-    if (Result<void> placed = moveIntoPlace(copy, target); !placed) return placed;
-    return writeChecksumFile(target, *checksum);
+    if (Result<void> placed = moveIntoPlace(copy, target); !placed) {
+        discardCopy(*line);
+        return placed;
+    }
+    return moveIntoPlace(*line, checksumFile);
 }
 
 // Where the client tools' own output is kept when they fail: beside the set's server file.
@@ -224,6 +244,7 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     if (path.isEmpty()) return makeError(QStringLiteral("请选择正确的备份路径!"));
     if (const std::optional<QString> refused = refusedTarget(setFolder, kept, path))
         return makeError(failed, *refused, ErrorKind::Refused);
+    if (std::optional<AppError> unwritable = unwritableFolder(path)) return *unwritable;
 
     removeLeftovers(setFolder); // whatever a killed backup or restore of the set left, wherever it left it
     // this backup's copy is made in the target's folder: should it be killed, the next backup or restore looks there

@@ -8,11 +8,13 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -327,4 +329,39 @@ QByteArray ChildProgram::readLine()
     while (!m_process.canReadLine())
         if (!m_process.waitForReadyRead(-1)) return {};
     return m_process.readLine().trimmed();
+}
+
+RestoreHeldMidway::RestoreHeldMidway(const DataSource &maintenance)
+{
+    QSqlQuery found(testserver::connection(maintenance, m_watching));
+    if (found.exec(QStringLiteral("select datname from pg_database where datname like 'safekeep\\_new\\_%' "
+                                  "order by oid desc limit 1")) &&
+        found.next())
+        m_database = found.value(0).toString();
+    if (m_database.isEmpty()) return;
+    DataSource filling = maintenance;
+    filling.database = m_database;
+    QSqlDatabase db = testserver::connection(filling, m_holding);
+    m_held = db.transaction() && QSqlQuery(db).exec(QStringLiteral("drop schema public cascade"));
+}
+
+RestoreHeldMidway::~RestoreHeldMidway()
+{
+    QSqlDatabase::database(m_holding, false).rollback();
+    for (const QString &name : {m_holding, m_watching}) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+bool RestoreHeldMidway::restoreWaits() const
+{
+    for (QDeadlineTimer patience(10000); !patience.hasExpired(); QThread::msleep(50)) {
+        QSqlQuery q(QSqlDatabase::database(m_watching, false));
+        q.prepare(QStringLiteral("select count(*) from pg_stat_activity where datname = ? "
+                                 "and application_name = 'safekeep' and wait_event_type = 'Lock'"));
+        q.addBindValue(m_database);
+        if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+    }
+    return false;
 }

@@ -173,3 +173,24 @@ class ChildProgram {
   private:
     QProcess m_process;
 };
+
+// Holds the public schema of the database a restore is filling (the newest "safekeep_new_…" of the server whose
+// maintenance database `maintenance` names) in a transaction of its own, so that the restore's statements wait there,
+// connected, until this goes.
+class RestoreHeldMidway {
+  public:
+    explicit RestoreHeldMidway(const DataSource &maintenance);
+    ~RestoreHeldMidway();
+    RestoreHeldMidway(const RestoreHeldMidway &) = delete;
+    RestoreHeldMidway &operator=(const RestoreHeldMidway &) = delete;
+    bool held() const { return m_held; }
+    QString database() const { return m_database; }
+    // Whether the restore's session waits on the schema (within ten seconds); asked outside the holding transaction,
+    // which sees the server's list of sessions as it first read it.
+    bool restoreWaits() const;
+
+  private:
+    const QString m_watching = QStringLiteral("midway-watching"), m_holding = QStringLiteral("midway-holding");
+    QString m_database;
+    bool m_held = false;
+};

@@ -12,6 +12,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -66,8 +67,9 @@ TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOf
 }
 
 // A program that connects to a server set as the back offices are ended is turned away at the door, but its session may
-// take a few seconds to go (a slow computer, a slow link): it is no user of the set, and the restore, which has just
-// ended the back offices, does not fail for it; it replaces the set once the program has gone.
+// take a while to go (a slow computer, a slow link), longer than the server waits for a database's sessions to go
+// before it renames it: it is no user of the set, and the restore, which has just ended the back offices, neither waits
+// on it nor fails for it.
 TEST(RestoreDoor, AProgramTurnedAwayAtTheDoorThatIsSlowToLeaveNeverMakesTheRestoreFail)
 {
     SERVER_ONLY();
@@ -85,7 +87,7 @@ TEST(RestoreDoor, AProgramTurnedAwayAtTheDoorThatIsSlowToLeaveNeverMakesTheResto
                     QSqlDatabase db = testserver::connection(set.server, name);
                     QSqlQuery door(db);
                     turnedAway.set_value(door.exec(serverdoor::closed()) && door.next() && door.value(0).toBool());
-                    QThread::sleep(4); // then it goes, as the door told it
+                    QThread::sleep(8); // then it goes, as the door told it
                     db.close();
                 }
                 QSqlDatabase::removeDatabase(name);
@@ -280,50 +282,6 @@ QString cutInItsData(const QString &dump, const QString &folder)
     return cut;
 }
 
-// Holds the public schema of the database a restore is filling (the newest "safekeep_new_…" of the server) in a
-// transaction of its own, so that the restore's statements wait there, connected, until this goes.
-class RestoreHeldMidway {
-  public:
-    explicit RestoreHeldMidway(const ServerBehindLink &server)
-    {
-        QSqlQuery found(testserver::connection(server.here(QStringLiteral("postgres")), m_watching));
-        if (found.exec(QStringLiteral("select datname from pg_database where datname like 'safekeep\\_new\\_%' "
-                                      "order by oid desc limit 1")) &&
-            found.next())
-            m_database = found.value(0).toString();
-        if (m_database.isEmpty()) return;
-        QSqlDatabase db = testserver::connection(server.here(m_database), m_holding);
-        m_held = db.transaction() && QSqlQuery(db).exec(QStringLiteral("drop schema public cascade"));
-    }
-    ~RestoreHeldMidway()
-    {
-        QSqlDatabase::database(m_holding, false).rollback();
-        for (const QString &name : {m_holding, m_watching}) {
-            QSqlDatabase::database(name, false).close();
-            QSqlDatabase::removeDatabase(name);
-        }
-    }
-    bool held() const { return m_held; }
-    // Whether the restore's session waits on the schema (within ten seconds); asked outside the holding transaction,
-    // which sees the server's list of sessions as it first read it.
-    bool restoreWaits() const
-    {
-        for (QDeadlineTimer patience(10000); !patience.hasExpired(); QThread::msleep(50)) {
-            QSqlQuery q(QSqlDatabase::database(m_watching, false));
-            q.prepare(QStringLiteral("select count(*) from pg_stat_activity where datname = ? "
-                                     "and application_name = 'safekeep' and wait_event_type = 'Lock'"));
-            q.addBindValue(m_database);
-            if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
-        }
-        return false;
-    }
-
-  private:
-    const QString m_watching = QStringLiteral("midway-watching"), m_holding = QStringLiteral("midway-holding");
-    QString m_database;
-    bool m_held = false;
-};
-
 // Lets a stopped restore go on at once (a line written to it is otherwise sent only as this process next waits on it).
 void goOn(ChildProgram &restoring)
 {
@@ -346,7 +304,8 @@ TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetwork
     if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
     const QStringList before = set.handlers();
     const QString cut = cutInItsData(set.dump, set.out.path());
-    const QString network = QStringLiteral("网络"), damaged = QStringLiteral("已损坏");
+    const QString network = QStringLiteral("网络"), damaged = QStringLiteral("已损坏"),
+                  notASet = QStringLiteral("不是本程序能打开");
     const struct {
         const char *name;
         bool cutBackup, linkDownFirst;
@@ -365,7 +324,7 @@ TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetwork
         {"the link down for 34 s in the middle of the restore", false, false, "restoring",
          [&](ChildProgram &restoring) {
              ASSERT_EQ(restoring.readLine(), "at the moment");
-             const RestoreHeldMidway midway(set.server);
+             const RestoreHeldMidway midway(set.server.here(QStringLiteral("postgres")));
              ASSERT_TRUE(midway.held());
              goOn(restoring);
              ASSERT_TRUE(midway.restoreWaits());
@@ -374,6 +333,14 @@ TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetwork
              ASSERT_TRUE(set.server.setLink(true));
          },
          network, damaged},
+        {"the link down for 13 s as the restored database is opened as a set", false, false, "opening",
+         [&](ChildProgram &restoring) {
+             ASSERT_EQ(restoring.readLine(), "at the moment");
+             ASSERT_TRUE(set.server.setLink(false));
+             goOn(restoring);
+             QThread::sleep(13);
+         },
+         network, notASet},
         {"a backup cut in its data, the server reachable", true, false, "", {}, damaged, network},
         {"a backup cut in its data, the link down throughout", true, true, "", {}, damaged, network},
     };
@@ -397,4 +364,100 @@ TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetwork
         EXPECT_TRUE(restoring->process().waitForFinished(30000));
         EXPECT_EQ(set.handlers(), before);
     }
+}
+
+// A program turned away at the door whose link is cut right after: its session stays on the server (which has not
+// noticed yet) while the restore swaps the set in. It is no user of the set: the restore does not wait on it or fail
+// for it.
+TEST(RestoreDoor, AProgramTurnedAwayAtTheDoorWhoseLinkIsCutNeverMakesTheRestoreFail)
+{
+    SERVER_ONLY();
+    SetBehindALink set;
+    set.prepare();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    QStringList saved = set.handlers();
+    saved.removeAll(QStringLiteral("备份之后"));
+    // the restore on the server's own computer (its socket): the link cut is the turned-away program's alone
+    QTemporaryDir local;
+    const QString folder = local.path() + QStringLiteral("/");
+    ASSERT_TRUE(datasource::writeServerFile(folder, set.server.here(set.database)).ok());
+    std::promise<void> restored;
+    std::thread cutOff;
+    const backup::BackOfficeEnder ender(
+        [&] {
+            std::promise<bool> turnedAway;
+            std::future<bool> told = turnedAway.get_future();
+            cutOff = std::thread([&set, &turnedAway, over = restored.get_future()] {
+                const QString name = QStringLiteral("cut-off");
+                {
+                    const FromServersNetwork there(set.server);
+                    QSqlDatabase db = testserver::connection(set.server.overNetwork(set.database), name);
+                    QSqlQuery door(db);
+                    turnedAway.set_value(there.ok() && door.exec(serverdoor::closed()) && door.next() &&
+                                         door.value(0).toBool());
+                    over.wait(); // its session stays as long as the restore runs
+                    door = QSqlQuery();
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+            EXPECT_TRUE(told.get());
+            EXPECT_TRUE(set.server.setLink(false));
+            return backup::TerminationReport{};
+        },
+        [](qint64) { return false; });
+    const Result<backup::SetCopyReport> done = backup::restoreSet(folder, set.dump, ender);
+    restored.set_value();
+    if (cutOff.joinable()) cutOff.join();
+    EXPECT_TRUE(set.server.setLink(true));
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), saved);
+}
+
+// A server that falls silent while a backup dumps it is given up once, within the door's time: the backup says the
+// network, and nothing of it waits on that server again.
+TEST(SilentServer, ABackupWhoseServerFallsSilentEndsWithinTheDoorsTime)
+{
+    SERVER_ONLY();
+    SetBehindALink set;
+    set.prepare();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    // pg_dump waits, connected, for a table another session of the server holds
+    const QString holding = QStringLiteral("holding"), watching = QStringLiteral("watching");
+    {
+        QSqlDatabase holder = testserver::connection(set.server.here(set.database), holding);
+        ASSERT_TRUE(holder.transaction());
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("lock table 经手人 in access exclusive mode")));
+        std::future<Result<backup::SetCopyReport>> backingUp = std::async(std::launch::async, [&set] {
+            const FromServersNetwork there(set.server);
+            if (!there.ok()) return Result<backup::SetCopyReport>(makeError(QStringLiteral("no network namespace")));
+            return backup::backupSet(set.folder, set.out.path() + QStringLiteral("/静默.dump"), noBackOffices);
+        });
+        const auto dumpWaits = [&] {
+            QSqlQuery q(testserver::connection(set.server.here(QStringLiteral("postgres")), watching));
+            for (QDeadlineTimer patience(10000); !patience.hasExpired(); QThread::msleep(50))
+                if (q.exec(QStringLiteral("select count(*) from pg_stat_activity where application_name = 'safekeep' "
+                                          "and wait_event_type = 'Lock'")) &&
+                    q.next() && q.value(0).toInt() > 0)
+                    return true;
+            return false;
+        };
+        const bool waits = dumpWaits();
+        EXPECT_TRUE(waits);
+        ASSERT_TRUE(set.server.setLink(false));
+        QElapsedTimer silent;
+        silent.start();
+        const Result<backup::SetCopyReport> saved = backingUp.get();
+        const qint64 took = silent.elapsed();
+        EXPECT_TRUE(set.server.setLink(true));
+        holder.rollback();
+        holder.close();
+        ASSERT_FALSE(saved.ok());
+        const QString said = saved.error().message + saved.error().detail;
+        EXPECT_TRUE(said.contains(QStringLiteral("网络"))) << said.toStdString();
+        // the door's 30 s and a margin: never the tool's wait and a connection's after it
+        EXPECT_LT(took, 38000) << took;
+    }
+    for (const QString &name : {holding, watching})
+        QSqlDatabase::removeDatabase(name);
 }

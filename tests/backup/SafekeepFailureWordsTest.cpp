@@ -20,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +154,15 @@ TEST(SafekeepWindow, EachFailureIsSaidByItsCauseInOurWordsAlone)
              return Situation{set->folder, disk->path() + QStringLiteral("/备份.db"), {disk->path()}, {set, disk}};
          },
          fullDisk, QStringLiteral("database or disk is full")},
+        {"备份 into a read-only folder", Mode::Backup,
+         [](const QString &) -> std::optional<Situation> {
+             auto set = std::make_shared<SetFolder>();
+             auto folder = std::make_shared<ReadOnlyFolder>();
+             if (!folder->usable() || !folder->seal()) return std::nullopt;
+             return Situation{
+                 set->folder, folder->path() + QStringLiteral("/备份.db"), {folder->path()}, {set, folder}};
+         },
+         QStringLiteral("无法在文件夹"), QString::fromLocal8Bit(std::strerror(::geteuid() == 0 ? EROFS : EACCES))},
         {"还原 from random bytes", Mode::Restore,
          [](const QString &place) -> std::optional<Situation> {
              auto set = std::make_shared<SetFolder>();

@@ -11,16 +11,20 @@
 #include "tests/support/TestServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -715,4 +719,152 @@ TEST(ServerSetCopy, AFailureOnTheServerIsSaidInWordsItsEnglishKeptForTheLog)
         EXPECT_EQ(set.handlers(), before);
     }
     EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+// psql turned away by the server for a cause of its own (the new database's connection slots full) is told by that
+// cause, never as the network; nothing is replaced and nothing is left on the server.
+TEST(ServerSetCopy, ARestoreWhoseLoadTheServerTurnsAwaySaysTheServersCause)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    backup::restore_seam::at(backup::restore_seam::Moment::RestoringDump, [&] {
+        const QString fresh = QStringLiteral("safekeep\\_new\\_") +
+                              backup::spareDatabaseTag(set.server).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        EXPECT_TRUE(testserver::maintenanceStatement(
+                        QStringLiteral("do $$ declare d text; begin select datname into d from pg_database where "
+                                       "datname like '%1%' order by oid desc limit 1; "
+                                       "execute format('alter database %I connection limit 0', d); end $$")
+                            .arg(fresh))
+                        .ok());
+    });
+    const Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
+    ASSERT_FALSE(refused.ok());
+    const QString shown = refused.error().message + refused.error().detail;
+    EXPECT_TRUE(shown.contains(QStringLiteral("连接数已满"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("网络"))) << shown.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+    EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+namespace {
+
+// The processes whose parent is `pid`.
+QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 child = entry.toLongLong(&number);
+        if (!number) continue;
+        // "pid (name) state ppid …", the name possibly holding blanks and parentheses
+        const QByteArray stat = fileBytes(QStringLiteral("/proc/%1/stat").arg(child));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == pid) children << child;
+    }
+    return children;
+}
+
+// Whether process `pid` is gone (or a zombie, ended) within five seconds.
+bool endsSoon(qint64 pid)
+{
+    for (QDeadlineTimer patience(5000); !patience.hasExpired(); QThread::msleep(20)) {
+        const QByteArray stat = fileBytes(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.isEmpty() || stat.mid(stat.lastIndexOf(')') + 2, 1) == "Z") return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// safekeep killed while pg_restore and psql load the backup: both end with it, nothing they loaded is committed, and
+// the next backup removes the database they loaded into, ending the sessions that still hold it.
+TEST(ServerSetCopy, ARestoreKilledMidLoadLeavesNoToolRunningAndTheNextRunRemovesItsDatabase)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out, programs;
+    const QString file = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    set.addHandler(QStringLiteral("备份之后"));
+    const QStringList before = set.handlers();
+
+    ChildProgram restoring(
+        programs.path(), QStringLiteral("safekeep"),
+        {QStringLiteral("copy"), QStringLiteral("restore"), set.folder, file, QStringLiteral("restoring")});
+    ASSERT_TRUE(restoring.waitUntilReady());
+    restoring.process().write("go\n");
+    ASSERT_EQ(restoring.readLine(), "at the moment");
+    const RestoreHeldMidway midway(testserver::maintenance());
+    ASSERT_TRUE(midway.held());
+    restoring.process().write("go on\n");
+    restoring.process().waitForBytesWritten(5000);
+    ASSERT_TRUE(midway.restoreWaits());
+    const QList<qint64> tools = childrenOf(restoring.pid());
+    EXPECT_EQ(tools.size(), 2); // pg_restore and psql
+    ::kill(pid_t(restoring.pid()), SIGKILL);
+    restoring.process().waitForFinished(5000);
+    for (const qint64 tool : tools)
+        EXPECT_TRUE(endsSoon(tool)) << commandLineOf(tool).toStdString();
+
+    const Result<backup::SetCopyReport> next =
+        backup::backupSet(set.folder, out.path() + QStringLiteral("/下一个.dump"), noBackOffices);
+    EXPECT_TRUE(next.ok()) << next.error().detail.toStdString();
+    EXPECT_EQ(spareDatabases(set.server), 0);
+    EXPECT_EQ(set.handlers(), before);
+}
+
+// A server backup onto a disk with room for the dump alone (none for its checksum) fails in the full-disk words and
+// leaves nothing under the chosen name: neither the dump nor anything else of it.
+TEST(ServerSetCopy, ABackupWithRoomForTheDumpAloneLeavesNothingUnderTheChosenName)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString first = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, first, noBackOffices).ok());
+    SmallDisk disk(QFileInfo(first).size() + (1 << 20));
+    if (!disk.usable()) GTEST_SKIP() << "a disk of its own needs root";
+    ASSERT_TRUE(disk.leaveRoom(QFileInfo(first).size()));
+    const QStringList filesBefore = filesIn(disk.folder());
+
+    const Result<backup::SetCopyReport> saved =
+        backup::backupSet(set.folder, disk.folder() + QStringLiteral("备份.dump"), noBackOffices);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().message, QStringLiteral("数据备份失败!"));
+    EXPECT_TRUE(saved.error().detail.contains(QStringLiteral("磁盘空间已满"))) << saved.error().detail.toStdString();
+    EXPECT_EQ(filesIn(disk.folder()), filesBefore);
+}
+
+// A failure whose reason is said to be in safekeep's log is in it: where the log cannot take it (its disk full), the
+// words do not send anyone there.
+TEST(ServerSetCopy, AReasonIsSaidToBeInTheLogOnlyWhenTheLogHoldsIt)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    // the table of contents still lists the tables; the data blocks after it are damaged
+    QByteArray bytes = fileBytes(file);
+    for (qsizetype i = bytes.size() - 200; i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    const QString damaged = out.path() + QStringLiteral("/损坏.dump");
+    writeFile(damaged, bytes);
+    SmallDisk disk(256 * 1024);
+    if (!disk.usable()) GTEST_SKIP() << "a disk of its own needs root";
+    ASSERT_TRUE(datasource::writeServerFile(disk.folder(), set.server).ok());
+    ASSERT_TRUE(disk.fill());
+
+    const Result<backup::SetCopyReport> refused =
+        backup::restoreSet(disk.folder(), damaged, noBackOffices, backup::UncheckedBackup::Restore);
+    ASSERT_FALSE(refused.ok());
+    const QString shown = refused.error().message + refused.error().detail;
+    EXPECT_TRUE(shown.contains(QStringLiteral("所选备份已损坏"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("详细原因已记入"))) << shown.toStdString();
 }

@@ -72,6 +72,15 @@ bool SmallDisk::fill()
     return full;
 }
 
+bool SmallDisk::leaveRoom(qint64 room)
+{
+    constexpr qint64 kPage = 4096;
+    const QString filler = m_dir.filePath(QString::fromLatin1(kFiller));
+    const qint64 pages = (room + kPage - 1) / kPage;
+    return fill() && QFileInfo(filler).size() >= pages * kPage &&
+           ::truncate(QFile::encodeName(filler).constData(), QFileInfo(filler).size() - pages * kPage) == 0;
+}
+
 void SmallDisk::free()
 {
     QFile::remove(m_dir.filePath(QString::fromLatin1(kFiller)));

@@ -26,6 +26,8 @@ class SmallDisk {
 
     // Fills what room is left with a file of its own; false when the disk never said it was full.
     bool fill();
+    // Fills it but for `room` bytes (whole pages: `room` rounded up); false when it had less.
+    bool leaveRoom(qint64 room);
     // Gives the room back.
     void free();
 

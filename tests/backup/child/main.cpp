@@ -19,17 +19,17 @@
 //   keep-opening <folder>  at each line on its input, opens the set as a program does (its database file, or the
 //                          server database its dbserver.ini names), again and again without a pause while it is
 //                          refused; says "refused" once refused as a restore runs, and "opened" once in, then closes it
-//   copy backup|restore <folder> <file>
+//   copy backup|restore <folder> <file> [<moment>]
 //                          the backup program alone: says "ready", and at a line on its input backs the set up as
-//                          <file> or restores <file> into it (no back office asked to end); then prints "done" or the
-//                          refusal's reason on one line
+//                          <file> or restores <file> into it (no back office asked to end), stopping at <moment> as
+//                          restore-in does; then prints "done" or the refusal's reason on one line
 //   restore-in <netns> <folder> <backup> [<moment>]
 //                          the backup program on a computer of its own network (the network namespace named): restores
 //                          <backup> into the set; where it would end the back offices it says "ending" and waits for a
 //                          line on its input, and so at <moment> ("restoring": before pg_restore connects;
-//                          "door-checked": in the swap once the door was found closed; "commit": before the swap's
-//                          COMMIT is sent) saying "at the moment"; then prints "restored" or the refusal's reason on
-//                          one line
+//                          "opening": before the restored database is opened as a set; "door-checked": in the swap
+//                          once the door was found closed; "commit": before the swap's COMMIT is sent) saying "at the
+//                          moment"; then prints "restored" or the refusal's reason on one line
 #include "backup/logic/ProcessTermination.h"
 #include "backup/logic/ServerSetCopy.h"
 #include "backup/logic/SetCopy.h"
@@ -120,8 +120,31 @@ int keepOpening(const QString &folder)
     return 0;
 }
 
-int copySet(const QString &direction, const QString &folder, const QString &file)
+void waitForALine()
 {
+    char line[64];
+    (void)std::fgets(line, sizeof line, stdin);
+}
+
+// The next restore says "at the moment" at `moment` (none: nowhere) and waits there for a line on the input.
+void stopAt(const QString &moment)
+{
+    using backup::restore_seam::Moment;
+    const QList<std::pair<QString, Moment>> moments = {{QStringLiteral("restoring"), Moment::RestoringDump},
+                                                       {QStringLiteral("opening"), Moment::OpeningRestored},
+                                                       {QStringLiteral("door-checked"), Moment::DoorChecked},
+                                                       {QStringLiteral("commit"), Moment::CommitSending}};
+    for (const auto &[name, at] : moments)
+        if (name == moment)
+            backup::restore_seam::at(at, [] {
+                say(QStringLiteral("at the moment"));
+                waitForALine();
+            });
+}
+
+int copySet(const QString &direction, const QString &folder, const QString &file, const QString &moment)
+{
+    stopAt(moment);
     ready();
     char line[64];
     if (!std::fgets(line, sizeof line, stdin)) return 0;
@@ -134,28 +157,13 @@ int copySet(const QString &direction, const QString &folder, const QString &file
     return 0;
 }
 
-void waitForALine()
-{
-    char line[64];
-    (void)std::fgets(line, sizeof line, stdin);
-}
-
 int restoreInNetwork(const QString &network, const QString &folder, const QString &backupFile, const QString &moment)
 {
     const int own =
         ::open(QFile::encodeName(QStringLiteral("/run/netns/") + network).constData(), O_RDONLY | O_CLOEXEC);
     if (own < 0 || ::setns(own, CLONE_NEWNET) != 0) return 6;
     ::close(own);
-    using backup::restore_seam::Moment;
-    const QList<std::pair<QString, Moment>> moments = {{QStringLiteral("restoring"), Moment::RestoringDump},
-                                                       {QStringLiteral("door-checked"), Moment::DoorChecked},
-                                                       {QStringLiteral("commit"), Moment::CommitSending}};
-    for (const auto &[name, at] : moments)
-        if (name == moment)
-            backup::restore_seam::at(at, [] {
-                say(QStringLiteral("at the moment"));
-                waitForALine();
-            });
+    stopAt(moment);
     const Result<backup::SetCopyReport> done = backup::restoreSet(folder, backupFile, backup::BackOfficeEnder([] {
                                                                       say(QStringLiteral("ending"));
                                                                       waitForALine();
@@ -193,7 +201,7 @@ int main(int argc, char **argv)
     }
     if (mode == QLatin1String("restore")) return restoreBesideOffice(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("keep-opening")) return keepOpening(args.value(1));
-    if (mode == QLatin1String("copy")) return copySet(args.value(1), args.value(2), args.value(3));
+    if (mode == QLatin1String("copy")) return copySet(args.value(1), args.value(2), args.value(3), args.value(4));
     if (mode == QLatin1String("restore-in"))
         return restoreInNetwork(args.value(1), args.value(2), args.value(3), args.value(4));
     if (mode == QLatin1String("read") || mode == QLatin1String("open")) {
