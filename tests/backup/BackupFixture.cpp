@@ -331,14 +331,26 @@ QByteArray ChildProgram::readLine()
     return m_process.readLine().trimmed();
 }
 
-RestoreHeldMidway::RestoreHeldMidway(const DataSource &maintenance)
+QString databaseBeingRestored(const DataSource &maintenance)
 {
-    QSqlQuery found(testserver::connection(maintenance, m_watching));
-    if (found.exec(QStringLiteral("select datname from pg_database where datname like 'safekeep\\_new\\_%' "
-                                  "order by oid desc limit 1")) &&
-        found.next())
-        m_database = found.value(0).toString();
+    const QString name = QStringLiteral("being-restored");
+    QString database;
+    {
+        QSqlQuery found(testserver::connection(maintenance, name));
+        if (found.exec(QStringLiteral("select datname from pg_database where datname like 'safekeep\\_new\\_%' "
+                                      "order by oid desc limit 1")) &&
+            found.next())
+            database = found.value(0).toString();
+    }
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+    return database;
+}
+
+RestoreHeldMidway::RestoreHeldMidway(const DataSource &maintenance) : m_database(databaseBeingRestored(maintenance))
+{
     if (m_database.isEmpty()) return;
+    testserver::connection(maintenance, m_watching);
     DataSource filling = maintenance;
     filling.database = m_database;
     QSqlDatabase db = testserver::connection(filling, m_holding);

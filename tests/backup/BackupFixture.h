@@ -174,6 +174,10 @@ class ChildProgram {
     QProcess m_process;
 };
 
+// The database a restore is filling: the newest "safekeep_new_…" of the server whose maintenance database
+// `maintenance` names; empty when there is none.
+QString databaseBeingRestored(const DataSource &maintenance);
+
 // Holds the public schema of the database a restore is filling (the newest "safekeep_new_…" of the server whose
 // maintenance database `maintenance` names) in a transaction of its own, so that the restore's statements wait there,
 // connected, until this goes.
@@ -184,13 +188,12 @@ class RestoreHeldMidway {
     RestoreHeldMidway(const RestoreHeldMidway &) = delete;
     RestoreHeldMidway &operator=(const RestoreHeldMidway &) = delete;
     bool held() const { return m_held; }
-    QString database() const { return m_database; }
     // Whether the restore's session waits on the schema (within ten seconds); asked outside the holding transaction,
     // which sees the server's list of sessions as it first read it.
     bool restoreWaits() const;
 
   private:
-    const QString m_watching = QStringLiteral("midway-watching"), m_holding = QStringLiteral("midway-holding");
     QString m_database;
+    const QString m_watching = QStringLiteral("midway-watching"), m_holding = QStringLiteral("midway-holding");
     bool m_held = false;
 };

@@ -95,6 +95,20 @@ QString passwordFileForSetOnly(const QString &folder, const DataSource &set, QSt
     return file;
 }
 
+// A backup of `set` made in `folder` and damaged there ("损坏.dump"): its table of contents still lists the tables, the
+// data blocks after it are damaged.
+QString backupDamagedInItsData(const ServerSet &set, const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/备份.dump");
+    EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    QByteArray bytes = fileBytes(file);
+    for (qsizetype i = bytes.size() - 200; i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    const QString damaged = folder + QStringLiteral("/损坏.dump");
+    writeFile(damaged, bytes);
+    return damaged;
+}
+
 } // namespace
 
 TEST(ServerSetCopy, BackupThenRestoreBringsTheDataBackUnderTheSameName)
@@ -264,14 +278,7 @@ TEST(ServerSetCopy, ARefusedRestoreSaysWhyInWordsAndLogsTheToolsOutput)
     ServerSet set;
     set.addHandler(QStringLiteral("原有"));
     QTemporaryDir out;
-    const QString file = out.path() + QStringLiteral("/备份.dump");
-    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    // the table of contents still lists the tables; the data blocks after it are damaged
-    QByteArray bytes = fileBytes(file);
-    for (qsizetype i = bytes.size() - 200; i < bytes.size(); ++i)
-        bytes[i] = char(bytes[i] ^ 0x5A);
-    const QString cut = out.path() + QStringLiteral("/损坏.dump");
-    writeFile(cut, bytes);
+    const QString cut = backupDamagedInItsData(set, out.path());
     ASSERT_TRUE(backup::checkServerDump(cut, kAccountTables).ok());
 
     Result<backup::SetCopyReport> refused =
@@ -659,8 +666,9 @@ TEST(ServerSetCopy, AnOlderSetUpgradedAtItsOpeningIsBackedUpAndRestored)
 }
 
 // A backup or a restore that fails on the server says why in words: a server that cannot be reached in the network's,
-// a program connecting to the set's database just as the swap begins as a connection still open; the server's and the
-// client library's own text is kept for the log alone, and nothing is replaced.
+// a program connected to the database being swapped in since before the door closed as a connection still open (one
+// that came after is ended: see RestoreDoor); the server's and the client library's own text is kept for the log alone,
+// and nothing is replaced.
 TEST(ServerSetCopy, AFailureOnTheServerIsSaidInWordsItsEnglishKeptForTheLog)
 {
     SERVER_ONLY();
@@ -676,16 +684,13 @@ TEST(ServerSetCopy, AFailureOnTheServerIsSaidInWordsItsEnglishKeptForTheLog)
     gone.port = 1;
     const QString goneFolder = elsewhere.path() + QStringLiteral("/");
     ASSERT_TRUE(datasource::writeServerFile(goneFolder, gone).ok());
-    // a connection made as the swap begins, past the data module's door (as a stock client makes one)
+    // a connection to the restored database made before the door closes (as a stock client makes one)
     const QString late = QStringLiteral("late-connection");
     const auto connectLate = [&] {
-        backup::restore_seam::at(backup::restore_seam::Moment::DoorChecked, [&] {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), late);
-            db.setHostName(set.server.host);
-            db.setPort(set.server.port);
-            db.setDatabaseName(set.server.database);
-            db.setUserName(set.server.user);
-            EXPECT_TRUE(db.open());
+        backup::restore_seam::at(backup::restore_seam::Moment::OpeningRestored, [&] {
+            DataSource restored = set.server;
+            restored.database = databaseBeingRestored(testserver::maintenance());
+            EXPECT_TRUE(testserver::connection(restored, late).isOpen());
         });
     };
     const struct {
@@ -699,7 +704,7 @@ TEST(ServerSetCopy, AFailureOnTheServerIsSaidInWordsItsEnglishKeptForTheLog)
          QStringLiteral("无法连接数据库服务器")},
         {"a restore into a server out of reach", [] {},
          [&] { return backup::restoreSet(goneFolder, good, noBackOffices); }, QStringLiteral("无法连接数据库服务器")},
-        {"a restore whose swap finds a program connected", connectLate,
+        {"a restore whose swap finds a program connected since before the door closed", connectLate,
          [&] { return backup::restoreSet(set.folder, good, noBackOffices); }, QStringLiteral("其它连接")},
     };
     for (const auto &c : cases) {
@@ -731,14 +736,9 @@ TEST(ServerSetCopy, ARestoreWhoseLoadTheServerTurnsAwaySaysTheServersCause)
     QTemporaryDir out;
     const QString file = out.path() + QStringLiteral("/备份.dump");
     ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    backup::restore_seam::at(backup::restore_seam::Moment::RestoringDump, [&] {
-        const QString fresh = QStringLiteral("safekeep\\_new\\_") +
-                              backup::spareDatabaseTag(set.server).replace(QLatin1Char('_'), QStringLiteral("\\_"));
-        EXPECT_TRUE(testserver::maintenanceStatement(
-                        QStringLiteral("do $$ declare d text; begin select datname into d from pg_database where "
-                                       "datname like '%1%' order by oid desc limit 1; "
-                                       "execute format('alter database %I connection limit 0', d); end $$")
-                            .arg(fresh))
+    backup::restore_seam::at(backup::restore_seam::Moment::RestoringDump, [] {
+        EXPECT_TRUE(testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" connection limit 0")
+                                                         .arg(databaseBeingRestored(testserver::maintenance())))
                         .ok());
     });
     const Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
@@ -848,14 +848,7 @@ TEST(ServerSetCopy, AReasonIsSaidToBeInTheLogOnlyWhenTheLogHoldsIt)
     SERVER_ONLY();
     ServerSet set;
     QTemporaryDir out;
-    const QString file = out.path() + QStringLiteral("/备份.dump");
-    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    // the table of contents still lists the tables; the data blocks after it are damaged
-    QByteArray bytes = fileBytes(file);
-    for (qsizetype i = bytes.size() - 200; i < bytes.size(); ++i)
-        bytes[i] = char(bytes[i] ^ 0x5A);
-    const QString damaged = out.path() + QStringLiteral("/损坏.dump");
-    writeFile(damaged, bytes);
+    const QString damaged = backupDamagedInItsData(set, out.path());
     SmallDisk disk(256 * 1024);
     if (!disk.usable()) GTEST_SKIP() << "a disk of its own needs root";
     ASSERT_TRUE(datasource::writeServerFile(disk.folder(), set.server).ok());
