@@ -350,12 +350,15 @@ Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFie
     const std::optional<DataSource> server = datasource::serverOfFolder(folderOf(*current));
     if (!server) return makeError(failed, QStringLiteral("账套不在数据库服务器上，没有密码可保存"));
     QFile passwords(serversets::passwordFilePath());
-    const bool hadPasswords = passwords.open(QIODevice::ReadOnly);
-    const QByteArray before = hadPasswords ? passwords.readAll() : QByteArray();
-    if (hadPasswords && passwords.error() != QFileDevice::NoError)
-        return makeLoggedError(failed, QStringLiteral("无法读取密码文件 %1").arg(passwords.fileName()),
-                               passwords.errorString());
-    passwords.close();
+    const bool hadPasswords = passwords.exists();
+    QByteArray before;
+    if (hadPasswords) {
+        if (passwords.open(QIODevice::ReadOnly)) before = passwords.readAll();
+        if (!passwords.isOpen() || passwords.error() != QFileDevice::NoError)
+            return makeLoggedError(failed, QStringLiteral("无法读取密码文件 %1").arg(passwords.fileName()),
+                                   passwords.errorString());
+        passwords.close();
+    }
     if (Result<void> kept = serversets::rememberPassword(*server, serverPassword.value()); !kept)
         return withWords(failed, kept.error());
     Result<void> done = step.commit(failed);
