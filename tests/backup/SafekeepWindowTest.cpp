@@ -4,6 +4,8 @@
 #include "backup/windows/MainWindow.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
+#include "foundation/windows/main/ApplicationStart.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ProgramFolderFixture.h"
@@ -13,15 +15,23 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -402,4 +412,86 @@ TEST(SafekeepWindow, AServerSetsBackupIsOfferedAndNamedAsADump)
     clickButton(restoreWindow, "RzBitBtn2");
     EXPECT_EQ(f.dialogs.filters, (QStringList{QStringLiteral("服务器账套备份 (*.dump)"),
                                               QStringLiteral("服务器账套备份 (*.dump);;所有文件 (*)")}));
+}
+
+// 浏览… opens the file chooser in Chinese as safekeep starts it: every type and size its list shows is in our words,
+// never Qt's or the system's English ("Folder", "KiB", "AM").
+TEST(SafekeepWindow, TheFileChooserShowsTypesSizesAndTimesInOurWords)
+{
+    QTranslator *translator = installChineseQtTexts(); // as every program does at start
+    const QLocale before = QLocale();
+    keepFileDialogsOffFileContents();
+    ScriptedPrompts prompts;
+    QTemporaryDir setFolder, backups;
+    const QString folder = backups.path() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("旧备份")));
+    QFile backupFile(folder + QStringLiteral("周末备份.db"));
+    ASSERT_TRUE(backupFile.open(QIODevice::WriteOnly));
+    backupFile.write(QByteArray(3000, 'x'));
+    backupFile.close();
+    backup::BackupRestoreDialog window(backup::BackupRestoreDialog::Mode::Restore, setFolder.path() + QLatin1Char('/'),
+                                       {}, {});
+    window.show();
+    QMap<QString, QStringList> shown; // name: size, type, time, as the list shows them
+    whenOpen<QFileDialog>([&](QFileDialog &d) {
+        auto *list = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(list, nullptr);
+        // from wherever it opens to the folder, a folder at a time (a click on it in the list and
+        // Enter, or the button up), as a user goes
+        for (int steps = 0; d.directory() != QDir(folder) && steps < 20; ++steps) {
+            const QString next = d.directory().relativeFilePath(folder).section(QLatin1Char('/'), 0, 0);
+            const QDir was = d.directory();
+            if (next == QLatin1String("..")) {
+                auto *up = d.findChild<QAbstractButton *>(QStringLiteral("toParentButton"));
+                ASSERT_NE(up, nullptr);
+                QTest::mouseClick(up, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return d.directory() != was; }, 5000));
+                continue;
+            }
+            QModelIndex row;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const QModelIndex root = list->rootIndex();
+                    for (int r = 0; r < list->model()->rowCount(root); ++r)
+                        if (list->model()->index(r, 0, root).data().toString() == next)
+                            row = list->model()->index(r, 0, root);
+                    return row.isValid();
+                },
+                10000))
+                << next.toStdString() << " in " << d.directory().path().toStdString();
+            list->scrollTo(row);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+            QTest::keyClick(list, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d.directory() != was; }, 5000)) << next.toStdString();
+        }
+        const bool listed = QTest::qWaitFor(
+            [&] {
+                shown.clear();
+                const QModelIndex root = list->rootIndex();
+                for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                    QStringList columns;
+                    for (int column = 1; column <= 3; ++column)
+                        columns << list->model()->index(row, column, root).data().toString();
+                    shown.insert(list->model()->index(row, 0, root).data().toString(), columns);
+                }
+                return shown.size() == 2 && !shown.first().at(1).isEmpty() && !shown.last().at(1).isEmpty();
+            },
+            30000);
+        EXPECT_TRUE(listed) << "the chooser never listed the folder " << d.directory().path().toStdString() << " "
+                            << QStringList(shown.keys()).join(QLatin1Char('|')).toStdString() << " "
+                            << QStringList(shown.value(QStringLiteral("旧备份"))).join(QLatin1Char('|')).toStdString();
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    clickButton(window, "RzBitBtn2");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+    QLocale::setDefault(before);
+
+    ASSERT_TRUE(shown.contains(QStringLiteral("旧备份")) && shown.contains(QStringLiteral("周末备份.db")));
+    EXPECT_EQ(shown.value(QStringLiteral("旧备份")).mid(0, 2), (QStringList{QString(), QStringLiteral("文件夹")}));
+    EXPECT_EQ(shown.value(QStringLiteral("周末备份.db")).mid(0, 2),
+              (QStringList{QStringLiteral("2.9 千字节"), QStringLiteral("db 文件")}));
+    const QRegularExpression time(QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d$)"));
+    for (const QStringList &columns : std::as_const(shown))
+        EXPECT_TRUE(time.match(columns.at(2)).hasMatch()) << columns.at(2).toStdString();
 }

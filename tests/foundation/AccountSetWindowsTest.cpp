@@ -6,11 +6,13 @@
 #include "tests/foundation/AnotherProgramHolds.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -19,9 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct ChooserFixture : ProgramFolderFixture {
+    using ProgramFolderFixture::ProgramFolderFixture;
     ScriptedPrompts prompts;
     Tdata data;
 };
@@ -155,6 +160,80 @@ TEST(AccountSetChooser, ASetAnotherProgramHoldsIsRefusedWithTheBusySentence)
     QTest::mouseClick(button(chooser, "RzBitBtn4"), Qt::LeftButton);
     EXPECT_EQ(opened.count(), 1);
     EXPECT_TRUE(f.data.isOpen());
+}
+
+// 新增, 修改 and 删除 while the set list cannot be written (another program in a write of it, or a full disk): each
+// says its heading with the cause beneath, in our words; every set keeps its row and its folder as they were, and the
+// set a failed 删除 named still opens.
+TEST(AccountSetChooser, AListThatCannotBeWrittenLeavesEverySetAsItWasAndSaysWhy)
+{
+    enum class Step { Add, Change, Delete };
+    const struct {
+        const char *name;
+        Step step;
+        QString heading;
+    } steps[] = {{"新增", Step::Add, QStringLiteral("账套创建失败!")},
+                 {"修改", Step::Change, QStringLiteral("修改失败!")},
+                 {"删除", Step::Delete, QStringLiteral("删除失败!")}};
+    const struct {
+        const char *name;
+        bool fullDisk;
+        QString cause;
+    } hindrances[] = {{"another program writing the list", false, busySentence()},
+                      {"a full disk", true, fullDiskSentence()}};
+    for (const auto &h : hindrances) {
+        SCOPED_TRACE(h.name);
+        SmallDisk disk(qint64(64) << 20);
+        ASSERT_TRUE(disk.usable()) << "a disk of its own needs root";
+        ChooserFixture f(disk.folder());
+        AccountSetRegistry registry(f.folder);
+        ASSERT_TRUE(registry.open().ok());
+        ASSERT_TRUE(registry.add({QStringLiteral("甲"), QStringLiteral("甲公司")}).ok());
+        ASSERT_TRUE(registry.add({QStringLiteral("乙"), QStringLiteral("乙公司")}).ok());
+        const auto rows = [&] {
+            QStringList listed;
+            for (const TAccountSet &s : registry.list().valueOr({}))
+                listed << s.ztcode + QLatin1Char(' ') + s.ztname + QLatin1Char(' ') + s.ztadpath;
+            return listed;
+        };
+        const auto folders = [&] { return QDir(f.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+        const QStringList rowsBefore = rows(), foldersBefore = folders();
+        foundation::AccountSetPicker chooser(registry, f.data);
+        chooser.show();
+        auto *grid = chooser.findChild<QTableWidget *>();
+        for (const auto &s : steps) {
+            SCOPED_TRACE(s.name);
+            std::optional<AnotherProgramHolds> other;
+            if (h.fullDisk) {
+                ASSERT_TRUE(disk.fill());
+            } else {
+                other.emplace(f.folder + QStringLiteral("myztdb.db"), AnotherProgramHolds::What::WriteLock);
+                ASSERT_TRUE(other->held());
+            }
+            clickCell(grid, 1, 0); // 乙, ZT002
+            if (s.step == Step::Add) {
+                fillEditorWhenShown(QStringLiteral("丙"), QStringLiteral("丙公司"));
+                clickButton(chooser, "RzBitBtn1");
+            } else if (s.step == Step::Change) {
+                fillEditorWhenShown(QStringLiteral("乙改"), QStringLiteral("乙公司改"));
+                clickButton(chooser, "RzBitBtn2");
+            } else {
+                f.prompts.answers = {true};
+                clickButton(chooser, "RzBitBtn3");
+            }
+            EXPECT_EQ(f.prompts.last(), s.heading + QStringLiteral("\n\n") + h.cause) << f.prompts.last().toStdString();
+            other.reset();
+            disk.free();
+            EXPECT_EQ(rows(), rowsBefore);
+            EXPECT_EQ(folders(), foldersBefore);
+            EXPECT_TRUE(QFileInfo::exists(f.folder + QStringLiteral("ZT002/KVLR.db")));
+        }
+        QSignalSpy opened(&chooser, &foundation::AccountSetPicker::accountSetOpened);
+        clickCell(grid, 1, 0);
+        clickButton(chooser, "RzBitBtn4");
+        EXPECT_EQ(opened.count(), 1) << f.prompts.last().toStdString();
+        EXPECT_EQ(openAccountSet().AccountSetCode, QStringLiteral("ZT002"));
+    }
 }
 
 TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)

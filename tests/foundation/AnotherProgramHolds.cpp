@@ -7,10 +7,11 @@ AnotherProgramHolds::AnotherProgramHolds(const QString &databaseFile, What what)
         m_held = m_locks->held();
         return;
     }
-    m_program.start(QStringLiteral(SET_WRITER_CHILD),
-                    {databaseFile,
-                     QStringLiteral("pragma locking_mode=exclusive; begin exclusive; select count(*) from 货位;"),
-                     QStringLiteral("hold")});
+    const QString statement =
+        what == What::WholeSet
+            ? QStringLiteral("pragma locking_mode=exclusive; begin exclusive; select count(*) from 货位;")
+            : QStringLiteral("begin immediate;");
+    m_program.start(QStringLiteral(SET_WRITER_CHILD), {databaseFile, statement, QStringLiteral("hold")});
     m_held =
         m_program.waitForStarted() && m_program.waitForReadyRead(20000) && m_program.readLine().trimmed() == "held";
 }

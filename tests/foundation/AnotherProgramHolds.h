@@ -9,10 +9,11 @@
 
 // Another program holding a set's SQLite database until this is gone, when it ends with its locks: every WAL read
 // lock of the -shm (bytes 123 to 127, where SQLite's unix VFS locks read marks 0 to 4), or the whole file, as a SQLite
-// program in exclusive locking mode holds it inside its transaction.
+// program in exclusive locking mode holds it inside its transaction; or any SQLite file's write lock, as a program
+// holds it inside a write transaction of its own (readers still read).
 class AnotherProgramHolds {
   public:
-    enum class What { WalReadLocks, WholeSet };
+    enum class What { WalReadLocks, WholeSet, WriteLock };
     AnotherProgramHolds(const QString &databaseFile, What what);
     ~AnotherProgramHolds();
     AnotherProgramHolds(const AnotherProgramHolds &) = delete;

@@ -7,6 +7,7 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/accountsets/AccountSetEditDialog.h"
 #include "foundation/windows/accountsets/AccountSetPicker.h"
+#include "tests/foundation/AnotherProgramHolds.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestServer.h"
@@ -181,7 +182,7 @@ TEST(ServerSetEditorWindow, TestConnectionNamesWhatIsMissingInWordsBeforeTrying)
 
 // A password is written to the password file only once a connection with it worked: a typo in 新增 changes no
 // file and leaves no folder; 修改 of a server set corrects a wrong password after trying it.
-TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnected)
+TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnectedAndWithItsRow)
 {
     SERVER_ONLY();
     const QString password = suitePassword();
@@ -240,6 +241,13 @@ TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnected)
         return prompts.last();
     };
     EXPECT_TRUE(change(QStringLiteral("typo")).startsWith(QStringLiteral("连接数据库服务器失败，密码没有保存!")));
+    EXPECT_EQ(fileBytes(shop.passwordFile()), shopLine + "wrong\n");
+    // the set list held by another program's write: the password is kept with the row or not at all
+    {
+        AnotherProgramHolds other(f.folder + QStringLiteral("myztdb.db"), AnotherProgramHolds::What::WriteLock);
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(change(password), QStringLiteral("修改失败!\n\n") + busySentence());
+    }
     EXPECT_EQ(fileBytes(shop.passwordFile()), shopLine + "wrong\n");
     EXPECT_EQ(change(password), QStringLiteral("修改成功!"));
     EXPECT_EQ(fileBytes(shop.passwordFile()), working);

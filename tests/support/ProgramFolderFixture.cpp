@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
-ProgramFolderFixture::ProgramFolderFixture() : folder(dir.path() + QLatin1Char('/'))
+ProgramFolderFixture::ProgramFolderFixture() : ProgramFolderFixture(QString()) {}
+
+ProgramFolderFixture::ProgramFolderFixture(const QString &at)
+    : folder(at.isEmpty() ? dir.path() + QLatin1Char('/') : at)
 {
     QDir().mkpath(folder + QStringLiteral("sourcedata"));
     EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));

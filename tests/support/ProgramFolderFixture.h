@@ -8,6 +8,8 @@
 // file inside it (restored when the fixture ends).
 struct ProgramFolderFixture {
     ProgramFolderFixture();
+    // The program folder in `at` (a folder ending with "/", such as a small disk's) instead.
+    explicit ProgramFolderFixture(const QString &at);
     ~ProgramFolderFixture();
     AccountSetFields fields(const QString &name) const;
 

@@ -4,6 +4,7 @@
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/AtomicFile.h"
 
@@ -50,6 +51,64 @@ TAccountSet rowOf(const QSqlQuery &q, const QString &programFolder)
     s.autoid = q.value(QStringLiteral("autoid")).toLongLong();
     return s;
 }
+
+const QString kListUnreadable = QStringLiteral("打开套账数据库失败，请检查!");
+
+// A step on the list that failed, under its heading, with what stopped it in words beneath: another program's lock in
+// the busy sentence, a full disk in the full-disk sentence; SQLite's or the system's text for the log alone.
+AppError failedWith(const QString &heading, const AppError &cause)
+{
+    if (cause.kind != ErrorKind::Busy) return withWords(heading, cause);
+    AppError said = makeLoggedError(heading, cause.message, engineReason(cause));
+    said.statement = cause.statement;
+    return said;
+}
+
+// Runs a prepared statement on the list; its failure said under `heading`.
+Result<void> run(QSqlQuery &q, const QString &heading)
+{
+    if (Result<void> done = execChecked(q); !done) return failedWith(heading, done.error());
+    return {};
+}
+
+// A write of the list as one step: the list's write lock taken before anything is made (another program holding the
+// list is found before a folder, a file or a server database is), rolled back unless committed.
+class ListWrite {
+  public:
+    explicit ListWrite(const QSqlDatabase &db) : m_db(db) {}
+    ~ListWrite()
+    {
+        if (m_open) statement(QStringLiteral("rollback")).exec();
+    }
+    ListWrite(const ListWrite &) = delete;
+    ListWrite &operator=(const ListWrite &) = delete;
+
+    Result<void> begin(const QString &heading)
+    {
+        QSqlQuery q = statement(QStringLiteral("begin immediate"));
+        if (Result<void> begun = run(q, heading); !begun) return begun;
+        m_open = true;
+        return {};
+    }
+    Result<void> commit(const QString &heading)
+    {
+        QSqlQuery q = statement(QStringLiteral("commit"));
+        if (Result<void> done = run(q, heading); !done) return done;
+        m_open = false;
+        return {};
+    }
+
+  private:
+    QSqlQuery statement(const QString &sql) const
+    {
+        QSqlQuery q(m_db);
+        q.prepare(sql);
+        return q;
+    }
+
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
 
 } // namespace
 
@@ -125,8 +184,8 @@ Result<QList<TAccountSet>> AccountSetRegistry::list() const
 {
     if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    if (!q.exec(QStringLiteral("select * from zhangtao order by ztcode")))
-        return makeError(QStringLiteral("打开套账数据库失败，请检查!"), q.lastError().text(), ErrorKind::Driver);
+    q.prepare(QStringLiteral("select * from zhangtao order by ztcode"));
+    if (Result<void> read = run(q, kListUnreadable); !read) return read.error();
     QList<TAccountSet> sets;
     while (q.next())
         sets << rowOf(q, m_programFolder);
@@ -148,9 +207,8 @@ Result<void> AccountSetRegistry::checkNameFree(const QString &name) const
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
     q.addBindValue(name.trimmed());
-    if (!q.exec() || !q.next())
-        return makeError(QStringLiteral("账套创建失败!"), q.lastError().text(), ErrorKind::Driver);
-    if (q.value(0).toInt() > 0)
+    if (Result<void> read = run(q, QStringLiteral("账套创建失败!")); !read) return read;
+    if (q.next() && q.value(0).toInt() > 0)
         return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"), {}, ErrorKind::Refused);
     return {};
 }
@@ -160,12 +218,16 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     const QString failed = QStringLiteral("账套创建失败!");
     if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // the name checked and the code taken under the list's write lock; the row goes in last, committed only once
+    // everything it names is made: a step cut off before leaves a folder without a row, never a row without its set
+    ListWrite step(db);
+    if (Result<void> begun = step.begin(failed); !begun) return begun.error();
 
     if (Result<void> free = checkNameFree(f.name); !free) return free.error();
     QSqlQuery q(db);
 
-    if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc")))
-        return makeError(failed, q.lastError().text(), ErrorKind::Driver);
+    q.prepare(QStringLiteral("select autoid from zhangtao order by autoid desc"));
+    if (Result<void> read = run(q, failed); !read) return read.error();
     const QString code = q.next() ? QStringLiteral("ZT00") + QString::number(q.value(0).toLongLong() + 1) : kDemoCode;
     q.finish();
 
@@ -239,8 +301,10 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     for (const QString &v : {set.ztcode, set.ztname, storedFolder(m_programFolder, set.ztadpath), set.ztcompany,
                              set.zttel, set.ztfax, set.ztaddress})
         q.addBindValue(bindable(v));
-    if (!q.exec()) return undo(makeError(failed, q.lastError().text(), ErrorKind::Driver));
+    if (Result<void> inserted = run(q, failed); !inserted) return undo(inserted.error());
     set.autoid = q.lastInsertId().toLongLong();
+    q.finish();
+    if (Result<void> done = step.commit(failed); !done) return undo(done.error());
     return set;
 }
 
@@ -254,8 +318,7 @@ Result<void> AccountSetRegistry::listDemoSet(const AccountSetFields &f)
     for (const QString &v : {kDemoCode, f.name.trimmed(), kDemoCode + QLatin1Char('/'), f.company.trimmed(),
                              f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed()})
         q.addBindValue(bindable(v));
-    if (!q.exec()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text(), ErrorKind::Driver);
-    return {};
+    return run(q, QStringLiteral("账套创建失败!"));
 }
 
 Result<void> checkAccountSetFields(const AccountSetFields &f)
@@ -265,8 +328,13 @@ Result<void> checkAccountSetFields(const AccountSetFields &f)
     return {};
 }
 
-Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFields &f, bool demoProtected)
+Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFields &f, bool demoProtected,
+                                        const std::optional<QString> &serverPassword)
 {
+    const QString failed = QStringLiteral("修改失败!");
+    if (!isOpen()) return makeError(kListUnreadable);
+    ListWrite step(QSqlDatabase::database(m_connectionName, false));
+    if (Result<void> begun = step.begin(failed); !begun) return begun;
     Result<TAccountSet> current = find(code);
     if (!current) return current.error();
     if (demoProtected && current->isDemo()) return makeError(QStringLiteral("演示账套不能修改！"));
@@ -275,22 +343,58 @@ Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFie
     for (const QString &v :
          {f.name.trimmed(), f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed(), code})
         q.addBindValue(bindable(v));
-    if (!q.exec()) return makeError(QStringLiteral("修改失败!"), q.lastError().text(), ErrorKind::Driver);
-    return {};
+    if (Result<void> updated = run(q, failed); !updated) return updated;
+    q.finish();
+    if (!serverPassword) return step.commit(failed);
+    // the server set's password is kept in the same step: a row that cannot be changed puts the password file back
+    const std::optional<DataSource> server = datasource::serverOfFolder(folderOf(*current));
+    if (!server) return makeError(failed, QStringLiteral("账套不在数据库服务器上，没有密码可保存"));
+    QFile passwords(serversets::passwordFilePath());
+    const bool hadPasswords = passwords.exists();
+    QByteArray before;
+    if (hadPasswords) {
+        if (passwords.open(QIODevice::ReadOnly)) before = passwords.readAll();
+        if (!passwords.isOpen() || passwords.error() != QFileDevice::NoError)
+            return makeLoggedError(failed, QStringLiteral("无法读取密码文件 %1").arg(passwords.fileName()),
+                                   passwords.errorString());
+        passwords.close();
+    }
+    if (Result<void> kept = serversets::rememberPassword(*server, serverPassword.value()); !kept)
+        return withWords(failed, kept.error());
+    Result<void> done = step.commit(failed);
+    if (!done) {
+        if (!hadPasswords)
+            QFile::remove(passwords.fileName());
+        else if (Result<void> back =
+                     writeFileAtomically(passwords.fileName(), before, QFile::ReadOwner | QFile::WriteOwner);
+                 !back)
+            return withWords(failed + QStringLiteral(" 新密码已保存，账套资料未修改。"), back.error());
+    }
+    return done;
 }
 
 Result<void> AccountSetRegistry::remove(const QString &code)
 {
-    Result<TAccountSet> current = find(code);
-    if (!current) return current.error();
-    if (current->isDemo()) return makeError(QStringLiteral("演示账套不能删除！"));
-    // The folder keeps its files under a time-stamped name; a failed rename does not stop the delete.
+    const QString failed = QStringLiteral("删除失败!");
+    if (!isOpen()) return makeError(kListUnreadable);
+    {
+        ListWrite step(QSqlDatabase::database(m_connectionName, false));
+        if (Result<void> begun = step.begin(failed); !begun) return begun;
+        Result<TAccountSet> current = find(code);
+        if (!current) return current.error();
+        if (current->isDemo()) return makeError(QStringLiteral("演示账套不能删除！"));
+        QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+        q.prepare(QStringLiteral("delete from zhangtao where ztcode=?"));
+        q.addBindValue(code);
+        if (Result<void> deleted = run(q, failed); !deleted) return deleted;
+        q.finish();
+        if (Result<void> done = step.commit(failed); !done) return done;
+    }
+    // The row goes first: a delete that fails, or a step cut off between the two, leaves the set's folder as it was
+    // (a folder without a row, never a row naming a folder that is gone). The folder keeps its files under a
+    // time-stamped name; a failed rename does not undo the delete.
     const QString stamp = clock_seam::now().toString(QStringLiteral("yyyyMMddhhmmss"));
     QDir(m_programFolder).rename(code, code + stamp);
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.prepare(QStringLiteral("delete from zhangtao where ztcode=?"));
-    q.addBindValue(code);
-    if (!q.exec()) return makeError(QStringLiteral("删除失败!"), q.lastError().text(), ErrorKind::Driver);
     return {};
 }
 

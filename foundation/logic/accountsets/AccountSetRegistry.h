@@ -71,9 +71,14 @@ class AccountSetRegistry {
     // Lists the demo set ZT001 (its database written into ProgramFolder + "ZT001/" by the build) unless it
     // is listed already.
     Result<void> listDemoSet(const AccountSetFields &fields);
-    // Changes name and company data; the folder stays. The back office cannot change the demo set.
-    Result<void> change(const QString &code, const AccountSetFields &fields, bool demoProtected = true);
-    // Renames the set's folder to code+yyyymmddhhmmss and removes the row. The demo set cannot be deleted.
+    // Changes name and company data; the folder stays. The back office cannot change the demo set. A server set's
+    // password (`serverPassword`, already tried on the server) is kept in the same step: when the row cannot be
+    // changed, the password file is as it was.
+    Result<void> change(const QString &code, const AccountSetFields &fields, bool demoProtected = true,
+                        const std::optional<QString> &serverPassword = std::nullopt);
+    // Removes the row, then renames the set's folder to code+yyyymmddhhmmss. A row that cannot be removed leaves the
+    // folder as it was. The demo set cannot be deleted. Every failed write of the list says its cause under its
+    // heading ("账套创建失败!", "修改失败!", "删除失败!"): another program's lock, a full disk.
     Result<void> remove(const QString &code);
     // The folder a set opens: ProgramFolder + "ZT001/" for the demo set, else ztadpath.
     QString folderOf(const TAccountSet &set) const;

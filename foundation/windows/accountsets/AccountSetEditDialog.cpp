@@ -167,8 +167,11 @@ void AccountSetEditDialog::saveClicked()
         }
     }
     if (m_mode == QLatin1String("2")) {
-        if (!keepChangedPassword()) return;
-        Result<void> changed = m_registry.change(m_code, f, m_options.demoProtected);
+        if (!changedPasswordWorks()) return;
+        // a password typed for a server set is kept with the row, in one step
+        const std::optional<QString> password =
+            m_changedServer && !m_password->text().isEmpty() ? std::optional(m_password->text()) : std::nullopt;
+        Result<void> changed = m_registry.change(m_code, f, m_options.demoProtected, password);
         if (!changed) return showError(changed.error());
         prompts().information(promptTitle(), QStringLiteral("修改成功!"));
         accept();
@@ -235,7 +238,7 @@ bool AccountSetEditDialog::prepareServerSet(AccountSetFields &f)
     return true;
 }
 
-bool AccountSetEditDialog::keepChangedPassword()
+bool AccountSetEditDialog::changedPasswordWorks()
 {
     const QString password = m_password->text();
     if (!m_changedServer || password.isEmpty()) return true;
@@ -244,10 +247,6 @@ bool AccountSetEditDialog::keepChangedPassword()
         failed.message = QStringLiteral("连接数据库服务器失败，密码没有保存!");
         showError(failed);
         m_password->setFocus();
-        return false;
-    }
-    if (Result<void> kept = serversets::rememberPassword(*m_changedServer, password); !kept) {
-        showError(kept.error());
         return false;
     }
     return true;

@@ -36,8 +36,9 @@ class AccountSetEditDialog : public QDialog {
     // A new set on a server: the password typed is tried first and kept only once it worked; a database that
     // already holds a set of this program is joined after a question. False when the save stops here.
     bool prepareServerSet(AccountSetFields &fields);
-    // A changed server set: a password typed is tried and, once it worked, kept. False when it did not.
-    bool keepChangedPassword();
+    // A changed server set: a password typed is tried on the server (kept with the row once it worked). False when it
+    // did not work.
+    bool changedPasswordWorks();
 
     AccountSetRegistry &m_registry;
     QString m_mode;

@@ -68,6 +68,7 @@ void AccountSetPicker::reload()
 {
     const QString keep = currentSet() ? currentSet()->ztcode : QString();
     Result<QList<TAccountSet>> listed = m_registry.list();
+    if (!listed && !m_sets.isEmpty()) return; // a list that cannot be read now leaves the one shown
     m_sets = listed ? *listed : QList<TAccountSet>();
     m_grid->setRowCount(int(m_sets.size()));
     for (int row = 0; row < m_sets.size(); ++row) {

@@ -9,13 +9,14 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QMimeDatabase>
+#include <QIdentityProxyModel>
+#include <QLocale>
 
 #include <sys/stat.h>
 
 namespace {
 
-// Icons and type names from the name alone (see keepFileDialogsOffFileContents).
+// Icons and type names from the name alone (see keepFileDialogsOffFileContents), the type in our words.
 class NameOnlyIconProvider : public QFileIconProvider {
   public:
     using QFileIconProvider::icon;
@@ -26,10 +27,38 @@ class NameOnlyIconProvider : public QFileIconProvider {
     }
     QString type(const QFileInfo &info) const override
     {
-        if (!info.isFile()) return QFileIconProvider::type(info); // folders and drives: read from the name
-        const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
-        if (!types.isEmpty() && !types.first().comment().isEmpty()) return types.first().comment();
+        if (info.isRoot()) return QStringLiteral("磁盘");
+        if (info.isDir()) return QStringLiteral("文件夹");
         return info.suffix().isEmpty() ? QStringLiteral("文件") : QStringLiteral("%1 文件").arg(info.suffix());
+    }
+};
+
+// A file's size in our words: whole bytes below a kilobyte, else one decimal of the largest unit it reaches.
+QString sizeInWords(qint64 bytes)
+{
+    if (bytes < 1024) return QStringLiteral("%1 字节").arg(bytes);
+    static const char *const units[] = {"千字节", "兆字节", "吉字节", "太字节"};
+    double size = double(bytes) / 1024;
+    int unit = 0;
+    for (; size >= 1024 && unit < 3; ++unit)
+        size /= 1024;
+    return QStringLiteral("%1 %2").arg(QLocale::c().toString(size, 'f', 1), QString::fromUtf8(units[unit]));
+}
+
+// What a file dialog's list shows of a file: its size and time in our words (Qt's own are the system locale's, "KiB"
+// and "AM"), its type from the name-only provider.
+class FileListInWords : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files || role != Qt::DisplayRole || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex file = mapToSource(index);
+        if (index.column() == 3)
+            return QLocale::c().toString(files->lastModified(file), QStringLiteral("yyyy-MM-dd hh:mm"));
+        return files->isDir(file) ? QString() : sizeInWords(files->size(file));
     }
 };
 
@@ -87,6 +116,7 @@ class QtFileDialogs : public FileDialogs {
         QFileDialog dialog(parent, caption, start, filter);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setIconProvider(&nameOnlyIcons());
+        dialog.setProxyModel(new FileListInWords(&dialog));
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (dialog.exec() != QDialog::Accepted) return {};
