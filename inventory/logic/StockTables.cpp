@@ -91,10 +91,10 @@ Result<QString> StockTableSession::locationTable(const QString &location, QStrin
     const AppError missing =
         makeError(QStringLiteral("警告：下面的%1--[%2]已经被删除!").arg(noun, location), {}, ErrorKind::NotFound);
     if (!validateStockTableName(location)) return missing;
-    Result<QVariant> found = m_statements->value(m_data.dialect().tableExists(), {location});
+    Result<QVariant> found = m_statements->value(m_data.dialect().tableExists(), {stockTableName(location)});
     if (!found) return found.error(); // a failing read is not remembered
     const Result<QString> table =
-        found->isValid() ? Result<QString>(quoteIdentifier(location)) : Result<QString>(missing);
+        found->isValid() ? Result<QString>(quoteIdentifier(stockTableName(location))) : Result<QString>(missing);
     m_tables.insert(location, table);
     return table;
 }

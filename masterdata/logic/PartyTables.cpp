@@ -178,10 +178,11 @@ PartyTable makeLocations()
     // Stock or its value would be lost with the table while 库存 kept its totals: refused while any quantity or
     // amount is not zero.
     t.deleteRefusal = [](const Tdata &data, const QString &, const QString &name) -> Result<QString> {
-        Result<bool> exists = tableExists(data, name);
+        Result<bool> exists = tableExists(data, stockTableName(name));
         if (!exists) return exists.error();
         if (!*exists) return QString();
-        const QString from = QStringLiteral(" from %1 where 数量<>0 or 金额<>0").arg(quoteIdentifier(name));
+        const QString from =
+            QStringLiteral(" from %1 where 数量<>0 or 金额<>0").arg(quoteIdentifier(stockTableName(name)));
         Result<QVariant> held = data.scalar(QStringLiteral("select count(*)") + from);
         if (!held) return held.error();
         if (held->toInt() == 0) return QString();
@@ -196,7 +197,7 @@ PartyTable makeLocations()
     };
     // A row whose stock table is already missing can still be deleted.
     t.beforeDelete = [](Tdata &data, const QString &name) -> Result<void> {
-        Result<bool> exists = tableExists(data, name);
+        Result<bool> exists = tableExists(data, stockTableName(name));
         if (!exists) return exists.error();
         if (!*exists) return {};
         return MaintainWarehouseStockTable(data, StockTableMode::Drop, name);

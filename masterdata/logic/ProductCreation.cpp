@@ -47,8 +47,8 @@ Result<void> ProductCreation::prepare(bool requireLocation)
     for (const QString &location : m_locations) {
         Result<void> valid = validateStockTableName(location);
         Result<QString> table = !valid ? Result<QString>(valid.error())
-                                : known.contains(location)
-                                    ? Result<QString>(quoteIdentifier(location))
+                                : known.contains(stockTableName(location))
+                                    ? Result<QString>(quoteIdentifier(stockTableName(location)))
                                     : Result<QString>(makeError(QStringLiteral("数据表[%1]不存在!").arg(location)));
         if (!table)
             return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),

@@ -7,6 +7,7 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ Result<int> deleteProducts(Tdata &data, const OperatorContext &by, const QString
     if (!locations) return locations.error();
     QStringList tables;
     for (const QString &location : *locations) {
-        Result<QString> table = checkedTableName(data, location);
+        Result<QString> table = checkedStockTable(data, location);
         if (table) tables << *table; // a location without its table holds no rows to remove
     }
     for (const QString &code : codes)

@@ -10,6 +10,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QHash>
@@ -309,7 +310,7 @@ Result<bool> productHoldsStock(const Tdata &data, const QString &code)
     Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
     if (!locations) return locations.error();
     for (const QString &location : *locations)
-        if (Result<QString> table = checkedTableName(data, location)) tables << *table;
+        if (Result<QString> table = checkedStockTable(data, location)) tables << *table;
     for (const QString &table : tables) {
         const QString quoted = table.startsWith(QLatin1Char('"')) ? table : quoteIdentifier(table);
         Result<bool> held =

@@ -5,6 +5,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/stock/UnitNames.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "inventory/logic/LineFill.h"
 
 #include <QHash>
@@ -60,8 +61,7 @@ std::optional<QString> StockChecker::stockTable(const QString &location)
 {
     if (const auto known = m_tables.constFind(location); known != m_tables.constEnd()) return *known;
     std::optional<QString> table;
-    if (validateStockTableName(location))
-        if (Result<QString> checked = checkedTableName(m_data, location)) table = *checked;
+    if (Result<QString> checked = checkedStockTable(m_data, location)) table = *checked;
     m_tables.insert(location, table);
     return table;
 }

@@ -6,6 +6,8 @@
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/products/ProductSearch.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -48,12 +50,20 @@ void expectUntouched(const SetFolder &set, const QByteArray &before)
     EXPECT_TRUE(data.open(set.database()).ok());
 }
 
-// A sound backup of a set holding the handler "备份里的" and the location 一号仓库, and copies of it changed by the
-// stock tool, each with its checksum written anew.
+// A sound backup of a set holding the handler "备份里的", the location 一号仓库 and the products P1 可口可乐, P2
+// 百事可乐 and P3 可口可乐零度, and copies of it changed by the stock tool, each with its checksum written anew.
 struct SoundBackup {
     SoundBackup()
     {
         source.addHandler(QStringLiteral("备份里的"));
+        {
+            Tdata data;
+            EXPECT_TRUE(data.open(source.database()).ok());
+            EXPECT_TRUE(
+                data.run(QStringLiteral("insert into 商品(编码,品名,类别,淘汰否) values('P1','可口可乐','B1','否'),"
+                                        "('P2','百事可乐','B1','否'),('P3','可口可乐零度','B1','否')"))
+                    .ok());
+        }
         addLocation(DataSource::sqliteFile(source.database()), QStringLiteral("一号仓库"));
         EXPECT_TRUE(backup::backupSet(source.folder, whole, noBackOffices).ok());
     }
@@ -517,4 +527,85 @@ TEST(SetRestore, ASetTheFirstVersionsMadeWithLongLocationNamesIsBackedUpAndResto
                       .toInt(),
                   1)
             << name.toStdString();
+}
+
+// A set an earlier version made with locations named like tables a later version added (商品类别计数 at version 6,
+// 销售收款冲抵 at 8, 保存标记 at 9), opened and so upgraded: its backup has the structure the program makes for such a
+// set, and restores with the locations' stock.
+TEST(SetRestore, ASetOfAnEarlierVersionWithLocationsNamedLikeLaterTablesIsBackedUpAndRestored)
+{
+    const QString counts = QStringLiteral("商品类别计数"), offsets = QStringLiteral("销售收款冲抵"),
+                  marks = QStringLiteral("保存标记");
+    const struct {
+        int version;
+        QStringList locations;
+    } cases[] = {{5, {counts, offsets, marks}}, {7, {offsets, marks}}, {8, {marks}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        const SetAndBackup set;
+        const DataSource source = set.onServer ? set.server : DataSource::sqliteFile(set.saved->set.database());
+        {
+            Tdata data;
+            ASSERT_TRUE(data.open(source).ok());
+            ASSERT_TRUE(data.run(QStringLiteral("insert into 商品(编码,品名,类别) values('P1','可乐','B1')")).ok());
+            ASSERT_TRUE(data.run(QStringLiteral("insert into 库存(编码,数量,金额) values('P1',0,0)")).ok());
+            makeEarlierSetWithLocations(data, c.version, c.locations);
+        }
+        set.addHandler(QStringLiteral("旧版里的")); // opened, and so upgraded
+        const QString file = set.out.path() + QStringLiteral("/旧版") + backup::backupSuffix(set.folder);
+        const Result<backup::SetCopyReport> saved = backup::backupSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
+        set.addHandler(QStringLiteral("备份后的"));
+
+        const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << (done.error().message + QLatin1Char(' ') + done.error().detail).toStdString();
+        EXPECT_TRUE(set.handlers().contains(QStringLiteral("旧版里的")));
+        EXPECT_FALSE(set.handlers().contains(QStringLiteral("备份后的")));
+        Tdata data;
+        ASSERT_TRUE(data.open(source).ok());
+        for (const QString &location : c.locations)
+            EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from %1 where 编码='P1'")
+                                      .arg(quoteIdentifier(stockTableName(location))))
+                          .valueOr(0)
+                          .toInt(),
+                      1)
+                << location.toStdString();
+    }
+}
+
+// A backup whose product search index is damaged (its entries deleted by FTS5's delete-all, or pages of it lost), its
+// rows sound: the index is derived from the rows, so the backup restores with the index made again from them, sound by
+// FTS5's own check before anything opens the set, and the three-character search finds exactly the products.
+TEST(SetRestore, ABackupWhoseSearchIndexIsDamagedRestoresWithTheIndexMadeAgainFromTheRows)
+{
+    SQLITE_ONLY();
+    const SoundBackup sound;
+    const struct {
+        const char *name;
+        const char *damage;
+    } damaged[] = {
+        {"entries deleted", "insert into 商品_trigram(商品_trigram) values('delete-all')"},
+        {"pages lost", "delete from 商品_trigram_data where id > 10"},
+    };
+    for (const auto &c : damaged) {
+        SCOPED_TRACE(c.name);
+        const QString file = sound.changedCopy(QString::fromUtf8(c.name), QString::fromUtf8(c.damage));
+        SetFolder set;
+        const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+        changeFile(set.database(),
+                   QStringLiteral("insert into 商品_trigram(商品_trigram, rank) values('integrity-check', 1)"));
+        Tdata data;
+        ASSERT_TRUE(data.open(set.database()).ok());
+        for (const auto &[text, codes] : {std::pair{QStringLiteral("可口可"), QStringList{"P1", "P3"}},
+                                          std::pair{QStringLiteral("事可乐"), QStringList{"P2"}}}) {
+            const Result<QList<SearchedProduct>> found = FindProductsByCode(data, text);
+            ASSERT_TRUE(found.ok()) << found.error().message.toStdString();
+            QStringList foundCodes;
+            for (const SearchedProduct &product : *found)
+                foundCodes << product.code;
+            foundCodes.sort();
+            EXPECT_EQ(foundCodes, codes) << text.toStdString();
+        }
+    }
 }

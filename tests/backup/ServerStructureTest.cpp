@@ -149,6 +149,37 @@ TEST(ServerSetCopy, ADumpWhoseCatalogueChangesWhatTheSetDoesIsRefusedNamingIt)
     EXPECT_TRUE(done.ok()) << done.error().detail.toStdString();
 }
 
+// A collation, type or operator of the set's own made under the name of a built-in one: by name alone, a column or an
+// index using it reads as the program's (a supplier's name compared by a nondeterministic "default" of its own, where
+// the receipt window's search by ILIKE then fails). Named with its schema it is not the program's, and the object
+// itself is none the program makes: each such dump is refused naming it, before any back office is asked to end.
+TEST(ServerSetCopy, ACatalogueObjectOfTheSetsOwnUnderABuiltInNameIsRefusedNamingIt)
+{
+    SERVER_ONLY();
+    const ServerSetFolder set;
+    QTemporaryDir out;
+    const QString caseless = QStringLiteral(" (provider = icu, locale = 'und-u-ks-level2', deterministic = false)");
+    const LackingCase shadowing[] = {
+        {"a supplier's name compared by a default of its own",
+         QStringLiteral("create collation public.\"default\"") + caseless +
+             QStringLiteral(";alter table 供应商 alter column 公司名 type text collate public.\"default\""),
+         QStringLiteral("数据表 供应商 的列 公司名 与本程序所建的不同")},
+        {"a default of its own that nothing uses yet", QStringLiteral("create collation public.\"default\"") + caseless,
+         QStringLiteral("多出排序规则 default")},
+        {"a type of its own named text", QStringLiteral("create domain public.text as pg_catalog.text"),
+         QStringLiteral("多出数据类型 text")},
+        {"an operator of its own",
+         QStringLiteral("create operator public.=== (function = texteq, leftarg = text, "
+                        "rightarg = text)"),
+         QStringLiteral("多出运算符 ===(text,text)")},
+    };
+    for (const LackingCase &c : shadowing) {
+        SCOPED_TRACE(c.name);
+        const QString file = dumpOf(c.change, out.path() + QLatin1Char('/') + QString::fromUtf8(c.name) + ".dump");
+        expectRefusedAsDamaged(set.folder(), file, c.missing);
+    }
+}
+
 // An index a failed concurrent build left behind reads as the program's in its definition, but it is not valid: it
 // guards nothing and serves no read. Its set's structure is not the one the program makes, and says which index
 // differs (a dump leaves such an index out, and a restore of it then names the index as missing); a set as made

@@ -202,6 +202,29 @@ TEST(ProductSearchIndex, SetMadeBeforeTheIndexGetsItOnOpening)
     }
 }
 
+// The substring index damaged since the set was last open (its entries deleted by FTS5's delete-all, or pages of it
+// lost), whatever did it: the next opening finds it by FTS5's own check and makes it again from the rows, and the
+// search finds exactly the plain statement's rows.
+TEST(ProductSearchIndex, AnIndexDamagedSinceIsMadeAgainFromTheRowsAtTheSetsOpening)
+{
+    SQLITE_ONLY();
+    for (const char *damage : {"insert into 商品_trigram(商品_trigram) values('delete-all')",
+                               "delete from 商品_trigram_data where id > 10"}) {
+        SCOPED_TRACE(damage);
+        TestDatabase db;
+        addProducts(db);
+        db.exec(QString::fromUtf8(damage));
+        const QString file = db.file();
+        db.data().close();
+        ASSERT_TRUE(db.data().open(file).ok());
+        for (const char *text : {"绿茶5", "统一绿", "纯果汁"}) {
+            const QString t = QString::fromUtf8(text);
+            EXPECT_FALSE(plain(db, t).isEmpty()) << text;
+            EXPECT_EQ(searched(db, t), plain(db, t)) << text;
+        }
+    }
+}
+
 TEST(ProductSearchIndex, ServerIndexesKeepNoPendingList)
 {
     SERVER_ONLY();

@@ -1,10 +1,14 @@
 #include "masterdata/logic/PartyRecords.h"
 #include "masterdata/logic/PartyTables.h"
+#include "masterdata/logic/ProductRemoval.h"
+#include "masterdata/logic/ProductStore.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 #include <gtest/gtest.h>
 
@@ -195,5 +199,56 @@ TEST(LocationStockTable, IndexNamesCannotCollideAndTakenNamesAreRefusedInWords)
         EXPECT_TRUE(made.error().detail.contains(QString::fromUtf8(c.name)));
         EXPECT_FALSE(made.error().detail.contains(QStringLiteral("create"), Qt::CaseInsensitive));
         EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+    }
+}
+
+// Earlier versions let a location take the name of a table a later version added (商品类别计数 at version 6,
+// 销售收款冲抵 at 8, 保存标记 at 9). Opened, such a set holds the new table and keeps the location's stock apart from
+// it, where every reader finds it: a new product gets its zero row in the location's stock table beside the old ones,
+// and deleting the product takes that row out again.
+TEST(LocationStockTable, ALocationAnEarlierVersionNamedLikeALaterTableKeepsItsStockAndTakesNewProducts)
+{
+    const QString counts = QStringLiteral("商品类别计数"), offsets = QStringLiteral("销售收款冲抵"),
+                  marks = QStringLiteral("保存标记");
+    const struct {
+        int version;
+        QStringList locations;
+    } cases[] = {{5, {counts, offsets, marks}}, {7, {offsets, marks}}, {8, {marks}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        TestDatabase db;
+        const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+        db.addOperator(by.number, by.name, {QStringLiteral("增加管理商品")});
+        db.exec(QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
+                               "values(1,'B1','饮料','是','0','0')"));
+        db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
+        makeEarlierSetWithLocations(db.data(), c.version, c.locations);
+        db.data().close();
+        const Result<void> opened = db.data().open(db.source());
+        ASSERT_TRUE(opened.ok()) << opened.error().detail.toStdString();
+
+        ProductRecord product;
+        product.category = QStringLiteral("B1");
+        product.name = QStringLiteral("雪碧");
+        const Result<QString> code = createProduct(db.data(), by, product);
+        ASSERT_TRUE(code.ok()) << (code.error().message + QLatin1Char(' ') + code.error().detail).toStdString();
+        const auto rowsOf = [&](const QString &location, const QString &where) {
+            return db
+                .value(QStringLiteral("select count(*) from %1 where 货位=? and %2")
+                           .arg(quoteIdentifier(stockTableName(location)), where),
+                       {location})
+                .toInt();
+        };
+        for (const QString &location : c.locations) {
+            SCOPED_TRACE(location.toStdString());
+            EXPECT_EQ(rowsOf(location, QStringLiteral("编码 in ('P1','%1')").arg(*code)), 2);
+        }
+        if (c.locations.contains(counts)) {
+            EXPECT_EQ(db.value(QStringLiteral("select sum(数量) from 商品类别计数")).toInt(), 2);
+        }
+
+        ASSERT_TRUE(deleteProducts(db.data(), by, {*code}).ok());
+        for (const QString &location : c.locations)
+            EXPECT_EQ(rowsOf(location, QStringLiteral("编码='%1'").arg(*code)), 0) << location.toStdString();
     }
 }

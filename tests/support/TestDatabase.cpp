@@ -165,6 +165,41 @@ void TestDatabase::addLocation(const QString &name)
     ASSERT_TRUE(filled.ok()) << filled.error().message.toStdString();
 }
 
+void makeEarlierSetWithLocations(Tdata &data, int version, const QStringList &locations)
+{
+    const SqlDialect &dialect = data.dialect();
+    QStringList steps;
+    for (const QString &name : locations) {
+        if (name == QStringLiteral("商品类别计数")) {
+            if (dialect.isServer())
+                steps << QStringLiteral("drop trigger 商品类别计数_增删 on 商品")
+                      << QStringLiteral("drop trigger 商品类别计数_改 on 商品")
+                      << QStringLiteral("drop function 商品类别计数_更新()");
+            else
+                for (const char *change : {"增", "删", "改"})
+                    steps << QStringLiteral("drop trigger 商品类别计数_%1").arg(QString::fromUtf8(change));
+        }
+        const QString table = quoteIdentifier(name);
+        steps << QStringLiteral("drop table %1").arg(table)
+              << QStringLiteral("insert into 货位(货位名称) values('%1')").arg(name)
+              << dialect.schemaStatement(
+                     QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                                    "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL "
+                                    "DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+                         .arg(table))
+              << QStringLiteral("create unique index %1 on %2(编码)")
+                     .arg(quoteIdentifier(name + QStringLiteral("[编码]")), table)
+              << QStringLiteral(
+                     "insert into %1(货位,编码,数量,金额,日期,标记,组合库存) select '%2',编码,0,0,'',标记,'0' "
+                     "from 库存")
+                     .arg(table, name);
+    }
+    if (dialect.isServer()) steps << QStringLiteral("delete from storeledger_schema");
+    steps << dialect.writeVersion(version);
+    for (const QString &sql : steps)
+        ASSERT_TRUE(data.run(sql).ok()) << sql.toStdString();
+}
+
 void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &index)
 {
     const QString table = quoteIdentifier(name);

@@ -77,3 +77,8 @@ bool createSchemaDatabase(const QString &file);
 // later "<name>[编码]"; the server keeps 63 bytes of a longer name, as it did then). Its name may be as long as they
 // allowed: 50 GBK bytes.
 void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &index);
+
+// Makes `data`'s set as a set of `version` holding the locations `locations`, each named like a fixed table a later
+// version added, as that version made them: the fixed table not there (nor the counts' triggers, for 商品类别计数),
+// the location's row, its stock table of that name holding every product at 0 and its index "<name>[编码]".
+void makeEarlierSetWithLocations(Tdata &data, int version, const QStringList &locations);

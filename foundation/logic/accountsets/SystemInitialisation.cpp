@@ -6,6 +6,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ Result<QStringList> locationTables(const Tdata &data)
     if (!names) return names;
     QStringList tables;
     for (const QString &n : *names) {
-        Result<QString> table = checkedTableName(data, n.trimmed());
+        Result<QString> table = checkedStockTable(data, n.trimmed());
         if (!table) return withWords(QStringLiteral("货位[%1]的库存表不存在，初始化没有进行!").arg(n), table.error());
         tables << *table;
     }

@@ -146,6 +146,27 @@ QStringList searchIndexParts(const SqlDialect &dialect)
     return parts;
 }
 
+Result<void> heal(Tdata &data)
+{
+    if (data.dialect().isServer()) return {};
+    // an index lacking a part is not this one's to mend: the set's structure names what it lacks
+    for (const QString &part : searchIndexParts(data.dialect())) {
+        Result<QVariant> present = data.scalar(data.dialect().tableExists(), {part});
+        if (!present) return present.error();
+        if (!present->isValid()) return {};
+    }
+    // rank 1: the entries compared with what the rows of 商品 make, not only the index with itself
+    const Result<QSqlQuery> checked =
+        data.run(QStringLiteral("INSERT INTO 商品_trigram(商品_trigram, rank) VALUES('integrity-check', 1)"));
+    if (checked || checked.error().kind == ErrorKind::Busy) return {};
+    TransactionScope tx(data);
+    if (Result<QSqlQuery> rebuilt =
+            data.run(QStringLiteral("INSERT INTO 商品_trigram(商品_trigram) VALUES('rebuild')"));
+        !rebuilt)
+        return rebuilt.error();
+    return tx.commit();
+}
+
 Result<void> create(Tdata &data)
 {
     // the counts are filled from scratch whenever this step runs: the triggers keep them from then on

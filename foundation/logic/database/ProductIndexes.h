@@ -17,6 +17,11 @@ namespace product_indexes {
 // existed, or one whose substring index was lost). On PostgreSQL without the pg_trgm extension (a server where
 // the set's owner may not add it) the search goes without its index.
 Result<void> create(Tdata &data);
+// SQLite: checks the substring index against 商品 by FTS5's own check (its pages, and its entries against the rows)
+// and, where that fails, rebuilds it from the rows: derived data, never kept damaged. Another program's lock leaves it
+// for a later opening; an index lacking one of its tables is left as it is. Nothing to do on PostgreSQL, whose
+// indexes the server keeps.
+Result<void> heal(Tdata &data);
 // The name of the SQLite substring index.
 QString trigramTable();
 // What the substring index is made of, by name: on SQLite its FTS5 table and the tables FTS5 keeps it in, on

@@ -160,19 +160,24 @@ Result<void> sortKeysInPlaceOfGbkCollation(Tdata &data)
 Result<void> locationTablesInDoublePrecision(Tdata &data)
 {
     if (!data.dialect().isServer()) return {}; // SQLite's REAL is double precision
-    Result<QStringList> tables =
-        data.column(QStringLiteral("select distinct c.table_name from information_schema.columns c join 货位 l "
-                                   "on l.货位名称 = c.table_name where c.table_schema = current_schema() "
-                                   "and c.column_name in ('数量','金额') and c.data_type = 'real'"));
-    if (!tables) return tables.error();
-    for (const QString &table : *tables)
+    Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    for (const QString &location : *locations) {
+        const QString table = stockTableName(location);
+        Result<QVariant> single = data.scalar(
+            QStringLiteral("select count(*) from information_schema.columns where table_schema = current_schema() "
+                           "and table_name = ? and column_name in ('数量','金额') and data_type = 'real'"),
+            {table});
+        if (!single) return single.error();
+        if (single->toInt() == 0) continue;
         if (Result<QSqlQuery> done = data.run(
                 QStringLiteral("alter table %1 alter column 数量 type double precision using cast(数量::text as "
                                "double precision), alter column 金额 type double precision using "
                                "round(cast(金额::text as numeric),2)")
-                    .arg(quoted(table)));
+                    .arg(quoteIdentifier(table)));
             !done)
             return done.error();
+    }
     return {};
 }
 
@@ -205,7 +210,7 @@ Result<void> locationIndexesNamedAsMade(Tdata &data)
     for (const QString &location : *locations) {
         if (!validateStockTableName(location)) continue; // never a table the program made
         const QString made = stockTableIndexName(location);
-        QVariantList earlier{location};
+        QVariantList earlier{stockTableName(location)};
         for (const QString &name : {location + QStringLiteral("_编码"), QStringLiteral("ux_%1_编码").arg(location),
                                     location + QStringLiteral("[编码]")})
             earlier << (name == made ? QString() : server ? clippedIdentifier(name) : name);
@@ -221,6 +226,34 @@ Result<void> locationIndexesNamedAsMade(Tdata &data)
         if (present->toInt() == 0)
             if (Result<QSqlQuery> done = data.run(stockTableIndexStatement(location)); !done) return done.error();
     }
+    return {};
+}
+
+// Before the tables a later version added are made: the stock table of a location an earlier version let take the name
+// of one of them moves to the name it has from then on (stockTableName), every row and index with it, so that the
+// fixed table is made beside it and every reader finds each where it looks.
+Result<void> locationTablesMovedAside(Tdata &data, int fromVersion)
+{
+    Result<QVariant> listed = data.scalar(data.dialect().tableExists(), {QStringLiteral("货位")});
+    if (!listed) return listed.error();
+    if (!listed->isValid()) return {}; // a new database
+    Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    for (const QString &location : *locations)
+        for (const AddedTable &added : kAddedTables) {
+            // a table of that name is the location's only before the version that made the fixed one
+            if (added.version <= fromVersion ||
+                QString::fromUtf16(added.table).compare(location, Qt::CaseInsensitive) != 0)
+                continue;
+            Result<QVariant> present = data.scalar(data.dialect().tableExists(), {location});
+            if (!present) return present.error();
+            if (!present->isValid()) continue;
+            if (Result<QSqlQuery> moved =
+                    data.run(QStringLiteral("alter table %1 rename to %2")
+                                 .arg(quoteIdentifier(location), quoteIdentifier(stockTableName(location))));
+                !moved)
+                return moved.error();
+        }
     return {};
 }
 
@@ -246,6 +279,7 @@ Result<void> apply(Tdata &data, int fromVersion)
         Result<QSqlQuery> done = data.run(s);
         if (!done) return done.error();
     }
+    if (Result<void> moved = locationTablesMovedAside(data, fromVersion); !moved) return moved;
     QStringList later;
     for (const QString &s : reference().statements) {
         if (!firstWords(s).startsWith(QStringLiteral("CREATE TABLE"))) {
@@ -347,6 +381,14 @@ QStringList fixedTableNames()
 {
     // storeledger_schema: the version table of a server database.
     return reference().tables + reference().views + QStringList{QStringLiteral("storeledger_schema")};
+}
+
+QStringList laterTableNames()
+{
+    QStringList tables;
+    for (const AddedTable &added : kAddedTables)
+        tables << QString::fromUtf16(added.table);
+    return tables;
 }
 
 QStringList tablesOfVersion(int version)

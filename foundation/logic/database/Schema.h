@@ -18,6 +18,9 @@ QStringList splitScript(const QString &script);
 QStringList statements();
 // Names of the fixed tables and views (never usable as a location's stock table).
 QStringList fixedTableNames();
+// Names of the fixed tables a version after the first added: a location of a set made before one of them may carry its
+// name, its stock table then moved aside by the upgrade (stockTableName).
+QStringList laterTableNames();
 // The fixed tables every database stamped with `version` holds: a set of that version lacking one is damaged (its
 // opening makes only the tables of later versions). None for a version this program does not know.
 QStringList tablesOfVersion(int version);

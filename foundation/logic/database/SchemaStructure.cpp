@@ -179,6 +179,16 @@ QString tableText(const SqlDialect &dialect, const QString &text)
     return traits.join(QLatin1Char(' '));
 }
 
+// A server's collation, type, operator or operator class in words, the name to come ("%1"); empty for another kind.
+QString namedObjectWords(const QString &kind)
+{
+    static const QHash<QString, QString> words{{QStringLiteral("collation"), QStringLiteral("排序规则 %1")},
+                                               {QStringLiteral("type"), QStringLiteral("数据类型 %1")},
+                                               {QStringLiteral("operator"), QStringLiteral("运算符 %1")},
+                                               {QStringLiteral("operator class"), QStringLiteral("运算符类 %1")}};
+    return words.value(kind);
+}
+
 void addFact(schema::Structure &into, const QString &words, const QString &text, const QString &table,
              bool mayBeExtra = false)
 {
@@ -223,6 +233,8 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
             addFact(found, QStringLiteral("数据表 %1 的规则 %2").arg(table, name), text, table);
         else if (kind == QLatin1String("policy"))
             addFact(found, QStringLiteral("数据表 %1 的行级安全策略 %2").arg(table, name), text, table);
+        else if (const QString words = namedObjectWords(kind); !words.isEmpty())
+            addFact(found, words.arg(name), text, QString());
     }
     Result<QList<QStringList>> columns = rows(statements.columns);
     if (!columns) return columns.error();

@@ -59,14 +59,18 @@ Result<void> validateStockTableName(const QString &name)
             ch == QLatin1Char('[') || ch == QLatin1Char(']') || ch == QLatin1Char('`'))
             return refused;
     if (name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) return refused;
+    // a location an earlier version let take the name of a table a later one added keeps its stock elsewhere
+    const QStringList later = schema::laterTableNames();
     for (const QString &fixed : schema::fixedTableNames())
-        if (fixed.compare(name, Qt::CaseInsensitive) == 0) return refused;
+        if (fixed.compare(name, Qt::CaseInsensitive) == 0 && !later.contains(fixed)) return refused;
     return {};
 }
 
 Result<void> validateNewStockTableName(const QString &name)
 {
     if (Result<void> valid = validateStockTableName(name); !valid) return valid;
+    for (const QString &fixed : schema::fixedTableNames())
+        if (fixed.compare(name, Qt::CaseInsensitive) == 0) return refusedStockTableName(name);
     // The server would cut a longer name short (two locations could meet in one table); both engines refuse alike.
     if (!stockTableIndexNamedWhole(name)) return refusedStockTableName(name);
     return {};

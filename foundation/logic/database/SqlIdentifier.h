@@ -22,10 +22,12 @@ constexpr int kLongestIdentifierBytes = 63;
 // name the server keeps of it.
 QString clippedIdentifier(const QString &name, qsizetype bytes = kLongestIdentifierBytes);
 // Whether a text can name a location's stock table, as every version allowed it: not empty, at most 50 GBK bytes, no
-// control characters, quotes or brackets, no "sqlite_" prefix and not the name of a fixed table or view. What a set's
-// readers ask of its locations' names.
+// control characters, quotes or brackets, no "sqlite_" prefix and not the name of a fixed table or view (but one a
+// later version added: its location's stock table has another name, stockTableName). What a set's readers ask of its
+// locations' names.
 Result<void> validateStockTableName(const QString &name);
-// Whether a new location may take the name: validateStockTableName, and its table and its index named whole
+// Whether a new location may take the name: validateStockTableName, no fixed table's or view's name, and its table and
+// its index named whole
 // ("<name>[编码]") within kLongestIdentifierBytes. Earlier versions allowed longer names (up to 50 GBK bytes); their
 // index has a shorter name (stockTableIndexName), their table keeps the location's name.
 Result<void> validateNewStockTableName(const QString &name);

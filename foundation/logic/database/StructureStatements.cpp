@@ -36,6 +36,23 @@ QString columnNames(const QString &relation, const QString &numbers)
                       .arg(relation));
 }
 
+// The name of the object `id` of the catalogue `catalogue` (its name in `name`, its schema's id in `schema`) with its
+// schema's: a name alone may stand for an object of the set's own schema made under a built-in one's name (a
+// collation "default" of its own). The set's own schema is written as an empty name, whatever it is called.
+QString qualifiedName(const QString &catalogue, const QString &name, const QString &schema, const QString &id)
+{
+    return QStringLiteral("(select case when s.nspname = current_schema() then '' else s.nspname::text end || '.' || "
+                          "k.%2::text from %1 k join pg_namespace s on s.oid = k.%3 where k.oid = %4)")
+        .arg(catalogue, name, schema, id);
+}
+
+// The name of the collation whose id `collation` gives, with its schema's.
+QString collationName(const QString &collation)
+{
+    return qualifiedName(QStringLiteral("pg_collation"), QStringLiteral("collname"), QStringLiteral("collnamespace"),
+                         collation);
+}
+
 // The operators whose ids `operators` holds, by name and arguments.
 QString operatorNames(const QString &operators)
 {
@@ -63,18 +80,17 @@ QString sequenceRow(const QString &sequence)
 // with its pg_class row, a view's definition, a sequence's pg_sequence row and an index's pg_index row.
 QString relations()
 {
-    const QString index =
-        wholeRow(QStringLiteral("x"),
-                 QStringLiteral("indexrelid indrelid indkey indcollation indclass indexprs indpred indcheckxmin"),
-                 {QStringLiteral("'indkey', ") + columnNames(QStringLiteral("x.indrelid"), QStringLiteral("x.indkey")),
-                  QStringLiteral("'indcollation', ") +
-                      eachOf(QStringLiteral("x.indcollation::oid[]"),
-                             QStringLiteral("(select k.collname::text from pg_collation k where k.oid = o.id)")),
-                  QStringLiteral("'indclass', ") +
-                      eachOf(QStringLiteral("x.indclass::oid[]"),
-                             QStringLiteral("(select k.opcname::text from pg_opclass k where k.oid = o.id)")),
-                  QStringLiteral("'indexprs', pg_get_expr(x.indexprs, x.indrelid)"),
-                  QStringLiteral("'indpred', pg_get_expr(x.indpred, x.indrelid)")});
+    const QString index = wholeRow(
+        QStringLiteral("x"),
+        QStringLiteral("indexrelid indrelid indkey indcollation indclass indexprs indpred indcheckxmin"),
+        {QStringLiteral("'indkey', ") + columnNames(QStringLiteral("x.indrelid"), QStringLiteral("x.indkey")),
+         QStringLiteral("'indcollation', ") +
+             eachOf(QStringLiteral("x.indcollation::oid[]"), collationName(QStringLiteral("o.id"))),
+         QStringLiteral("'indclass', ") + eachOf(QStringLiteral("x.indclass::oid[]"),
+                                                 qualifiedName(QStringLiteral("pg_opclass"), QStringLiteral("opcname"),
+                                                               QStringLiteral("opcnamespace"), QStringLiteral("o.id"))),
+         QStringLiteral("'indexprs', pg_get_expr(x.indexprs, x.indrelid)"),
+         QStringLiteral("'indpred', pg_get_expr(x.indpred, x.indrelid)")});
     const QString relation = wholeRow(
         QStringLiteral("c"),
         QStringLiteral("oid relnamespace reltype reloftype relowner relam relfilenode reltablespace relpages reltuples "
@@ -103,6 +119,47 @@ QString relations()
                "left join pg_index x on x.indexrelid = c.oid left join pg_class t on t.oid = x.indrelid "
                "where n.nspname = current_schema() and c.relkind in ('r','p','f','v','m','S','i','I')")
         .arg(relation);
+}
+
+// The collations, types (but a relation's row type and arrays), operators and operator classes of the schema outside
+// an extension, each with its catalogue row: the program makes none, and one of the set's own may be named by what the
+// set holds in place of a built-in one of the same name.
+QString namedObjects()
+{
+    const QString own = QStringLiteral(
+        "join pg_namespace n on n.oid = %1 where n.nspname = current_schema() and not exists (select 1 from "
+        "pg_depend d where d.classid = '%2'::regclass and d.objid = %3 and d.deptype = 'e')");
+    return QStringList{
+        QStringLiteral("select 'collation', k.collname::text, '', %1::text, 0 from pg_collation k ")
+                .arg(wholeRow(QStringLiteral("k"), QStringLiteral("oid collnamespace collowner"), {})) +
+            own.arg(QStringLiteral("k.collnamespace"), QStringLiteral("pg_collation"), QStringLiteral("k.oid")),
+        QStringLiteral("select 'type', t.typname::text, '', %1::text, 0 from pg_type t ")
+                .arg(wholeRow(QStringLiteral("t"),
+                              QStringLiteral("oid typnamespace typowner typrelid typelem typarray typbasetype "
+                                             "typcollation typacl typdefaultbin"),
+                              {QStringLiteral("'definition', format_type(t.oid, null)"),
+                               QStringLiteral("'typbasetype', nullif(t.typbasetype, 0)::regtype::text"),
+                               QStringLiteral("'typcollation', ") + collationName(QStringLiteral("t.typcollation"))})) +
+            own.arg(QStringLiteral("t.typnamespace"), QStringLiteral("pg_type"), QStringLiteral("t.oid")) +
+            QStringLiteral(" and t.typrelid = 0 and t.typcategory <> 'A'"),
+        QStringLiteral("select 'operator', o.oid::regoperator::text, '', %1::text, 0 from pg_operator o ")
+                .arg(wholeRow(QStringLiteral("o"),
+                              QStringLiteral("oid oprnamespace oprowner oprleft oprright oprresult oprcom oprnegate"),
+                              {QStringLiteral("'oprresult', format_type(o.oprresult, null)"),
+                               QStringLiteral("'oprcom', nullif(o.oprcom, 0)::regoperator::text"),
+                               QStringLiteral("'oprnegate', nullif(o.oprnegate, 0)::regoperator::text")})) +
+            own.arg(QStringLiteral("o.oprnamespace"), QStringLiteral("pg_operator"), QStringLiteral("o.oid")),
+        QStringLiteral("select 'operator class', c.opcname::text, '', %1::text, 0 from pg_opclass c ")
+                .arg(wholeRow(QStringLiteral("c"),
+                              QStringLiteral("oid opcnamespace opcowner opcmethod opcfamily "
+                                             "opcintype opckeytype"),
+                              {QStringLiteral("'opcmethod', (select a.amname::text from pg_am a where a.oid = "
+                                              "c.opcmethod)"),
+                               QStringLiteral("'opcintype', format_type(c.opcintype, null)"),
+                               QStringLiteral("'opckeytype', nullif(c.opckeytype, 0)::regtype::text")})) +
+            own.arg(QStringLiteral("c.opcnamespace"), QStringLiteral("pg_opclass"), QStringLiteral("c.oid")),
+    }
+        .join(QStringLiteral(" union all "));
 }
 
 // Every trigger but a table's internal ones, with its pg_trigger row.
@@ -162,8 +219,7 @@ QString columns()
         .arg(wholeRow(
             QStringLiteral("a"), QStringLiteral("attrelid atttypid attcollation attacl atthasmissing attmissingval"),
             {QStringLiteral("'type', format_type(a.atttypid, a.atttypmod)"),
-             QStringLiteral(
-                 "'attcollation', (select k.collname::text from pg_collation k where k.oid = a.attcollation)"),
+             QStringLiteral("'attcollation', ") + collationName(QStringLiteral("a.attcollation")),
              QStringLiteral("'default', pg_get_expr(d.adbin, d.adrelid)"),
              // its identity's sequence, or a serial's, by name and whole: how it counts
              QStringLiteral("'sequence', (select jsonb_build_object('name', s.relname::text, 'sequence', %1) "
@@ -259,7 +315,7 @@ const StructureStatements &structureStatements(const SqlDialect &dialect)
         QStringLiteral("select 1 where 0"),
     };
     static const StructureStatements server{
-        QStringList{relations(), triggers(), rules(), policies()}.join(QStringLiteral(" union all ")),
+        QStringList{relations(), triggers(), rules(), policies(), namedObjects()}.join(QStringLiteral(" union all ")),
         columns(),
         constraints(),
         functions(),

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/GbkCollation.h"
+#include "foundation/logic/database/ProductIndexes.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/ServerProbe.h"
 #include "foundation/logic/database/ServerStatement.h"
@@ -613,6 +614,8 @@ Result<void> Tdata::openSource(const DataSource &source, bool lockFolder)
     if (!upgraded) return failOpen(upgraded.error());
     // names changed by another tool since the last opening get their sort keys back
     if (Result<void> keys = schema::refreshSortKeys(*this); !keys) return failOpen(keys.error());
+    // a search index damaged since (or restored so) is made again from the rows
+    if (Result<void> index = product_indexes::heal(*this); !index) return failOpen(index.error());
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/logic/stock/WarehouseStock.h"
 
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
@@ -12,6 +13,19 @@ QString wholeIndexName(const QString &name)
     return name + QStringLiteral("[编码]");
 }
 } // namespace
+
+QString stockTableName(const QString &location)
+{
+    for (const QString &later : schema::laterTableNames())
+        if (later.compare(location, Qt::CaseInsensitive) == 0) return location + QStringLiteral("[库存]");
+    return location;
+}
+
+Result<QString> checkedStockTable(const Tdata &data, const QString &location)
+{
+    if (Result<void> valid = validateStockTableName(location); !valid) return valid.error();
+    return checkedTableName(data, stockTableName(location));
+}
 
 bool stockTableIndexNamedWhole(const QString &name)
 {
@@ -30,7 +44,7 @@ QString stockTableIndexName(const QString &name)
 QString stockTableIndexStatement(const QString &name)
 {
     return QStringLiteral("create unique index %1 on %2(编码)")
-        .arg(quoteIdentifier(stockTableIndexName(name)), quoteIdentifier(name));
+        .arg(quoteIdentifier(stockTableIndexName(name)), quoteIdentifier(stockTableName(name)));
 }
 
 namespace {
@@ -61,7 +75,7 @@ QStringList stockTableStatements(const SqlDialect &dialect, const QString &name)
             QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
                            "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
                            "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
-                .arg(quoteIdentifier(name))),
+                .arg(quoteIdentifier(stockTableName(name)))),
         stockTableIndexStatement(name)};
 }
 
@@ -93,7 +107,7 @@ Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const
         if (*taken)
             return makeError(QStringLiteral("货位名称[%1]已被数据库中的其它表或索引使用，请换一个名称!").arg(name));
     }
-    const QString table = quoteIdentifier(name);
+    const QString table = quoteIdentifier(stockTableName(name));
     QStringList statements;
     QVariantList values;
     switch (mode) {

@@ -16,6 +16,13 @@ enum class StockTableMode { Create = 1, Drop = 2, Fill = 3 };
 // A name already used by another table, index or view is refused in words (not the driver's statement).
 Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const QString &name);
 
+// The name of a location's stock table: the location's own, but for a location an earlier version let take the name of
+// a fixed table a later version added (schema::laterTableNames), whose table the upgrade moved aside to
+// "<name>[库存]" (brackets are refused in location names, so no other location's table can take that name).
+QString stockTableName(const QString &location);
+// A location's stock table, quoted: the name checked (validateStockTableName) and the table found in the catalogue.
+Result<QString> checkedStockTable(const Tdata &data, const QString &location);
+
 // Makes the stock table of a location a set holds with its index, as the program makes a new location's and as the
 // upgrade leaves one an earlier version made, whose longer name (validateStockTableName) a new location may no longer
 // take: what a set of these locations holds, for the restore to compare a backup with.
