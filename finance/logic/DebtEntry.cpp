@@ -53,7 +53,9 @@ Result<CheckedEntry> checkEntry(const SettlementSideInfo &s, const DebtEntryInpu
 Result<QString> insertEntry(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                             const DebtEntryInput &in, const CheckedEntry &e)
 {
-    const QString code = MakeDocumentNumber(data, s.codeKind);
+    Result<QString> made = MakeDocumentNumber(data, s.codeKind);
+    if (!made) return made;
+    const QString code = *made;
     if (Result<void> logged = logAction(data, by, s.logDebtNew, code); !logged) return logged.error();
     Result<int> done = data.write(
         QStringLiteral("insert into %1(处理单据,%2,%3,发生日期,%4,%5,去零头,%6,%7,录入日期,付清状态,备注,订单号) "

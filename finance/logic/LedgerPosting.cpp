@@ -39,12 +39,14 @@ Result<bool> BookReceivable(Tdata &data, const LedgerEntry &e)
     Result<bool> exists = hasRow(data, QStringLiteral("销售应收款表"), QStringLiteral("处理单据"), e.documentNumber);
     if (!exists) return exists;
     if (*exists) return false;
+    Result<QString> code = MakeDocumentNumber(data, TDocumentKind::dkReceivable);
+    if (!code) return code.error();
     const double owed = (e.total - e.rounding).toDouble();
     Result<int> done = data.write(
         QStringLiteral("insert into 销售应收款表(订单号,处理单据,客户名称,应收款编码,发生日期,收款日期,应收款,去零头,"
                        "已收款,欠款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkReceivable), e.today,
-         e.today, e.total.toDouble(), e.rounding.toDouble(), e.paid ? owed : 0.0, e.paid ? 0.0 : owed, e.today,
+        {e.orderNumber, e.documentNumber, e.party, *code, e.today, e.today, e.total.toDouble(), e.rounding.toDouble(),
+         e.paid ? owed : 0.0, e.paid ? 0.0 : owed, e.today,
          e.paid ? QStringLiteral("已付清") : QStringLiteral("未付清"), e.invoiceNumber});
     if (!done) return done.error();
     return true;
@@ -63,11 +65,13 @@ Result<bool> BookPayable(Tdata &data, const LedgerEntry &e)
     Result<bool> exists = hasRow(data, QStringLiteral("采购应付款表"), QStringLiteral("处理单据"), e.documentNumber);
     if (!exists) return exists;
     if (*exists) return false;
+    Result<QString> code = MakeDocumentNumber(data, TDocumentKind::dkPayable);
+    if (!code) return code.error();
     Result<int> done = data.write(
         QStringLiteral("insert into 采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,去零头,"
                        "已付金额,还欠进货款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,0,?,?,'未付清',?)"),
-        {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkPayable), e.today, e.today,
-         e.total.toDouble(), e.rounding.toDouble(), (e.total - e.rounding).toDouble(), e.today, e.invoiceNumber});
+        {e.orderNumber, e.documentNumber, e.party, *code, e.today, e.today, e.total.toDouble(), e.rounding.toDouble(),
+         (e.total - e.rounding).toDouble(), e.today, e.invoiceNumber});
     if (!done) return done.error();
     return true;
 }

@@ -66,15 +66,18 @@ Result<void> updateChosenRow(Tdata &data, const SettlementSideInfo &s, const Set
 // Returns the offset row's 处理单据.
 Result<QString> insertOffsetRow(Tdata &data, const SettlementSideInfo &s, const QString &party, Money credit)
 {
-    const QString today = todayText(), document = MakeDocumentNumber(data, s.entryKind);
+    Result<QString> document = MakeDocumentNumber(data, s.entryKind);
+    if (!document) return document;
+    Result<QString> code = MakeDocumentNumber(data, s.codeKind);
+    if (!code) return code;
+    const QString today = todayText();
     Result<void> done = runChecked(
         data,
         QStringLiteral("insert into %1(处理单据,%2,%3,发生日期,%4,录入日期,%5,去零头,%6,%7,付清状态,备注,订单号) "
                        "values(?,?,?,?,?,?,?,0,0,?,'未付清',?,'')")
             .arg(col(s.debtTable), col(s.partyColumn), col(s.codeColumn), col(s.secondDate), col(s.dueColumn),
                  col(s.settledColumn), col(s.owedColumn)),
-        {document, party, MakeDocumentNumber(data, s.codeKind), today, today, today, credit.toDouble(),
-         credit.toDouble(), offsetRemark()});
+        {*document, party, *code, today, today, today, credit.toDouble(), credit.toDouble(), offsetRemark()});
     if (!done) return done.error();
     return document;
 }
@@ -170,7 +173,11 @@ Result<SettlementOutcome> applySettlement(Tdata &data, const SettlementSideInfo 
         if (!offset) return offset.error();
         nettingKey = *offset;
     }
-    if (plan->receipt) nettingKey = outcome.receiptNumber = MakeDocumentNumber(data, s.numberKind);
+    if (plan->receipt) {
+        Result<QString> receipt = MakeDocumentNumber(data, s.numberKind);
+        if (!receipt) return receipt.error();
+        nettingKey = outcome.receiptNumber = *receipt;
+    }
     if (plan->clearNegatives)
         if (Result<void> recorded = recordNetting(data, s, nettingKey, nettedRows(*rows, *chosenRow(*rows, in), *plan));
             !recorded)

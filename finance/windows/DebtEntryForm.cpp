@@ -134,7 +134,11 @@ void DebtEntryForm::save()
 {
     recompute(false);
     recompute(true);
-    if (m_new && m_draft.isEmpty()) m_draft = MakeDocumentNumber(m_data, m_side.entryKind);
+    if (m_new && m_draft.isEmpty()) {
+        Result<QString> draft = MakeDocumentNumber(m_data, m_side.entryKind);
+        if (!draft) return showError(draft.error());
+        m_draft = *draft;
+    }
     const DebtEntryInput input{m_new,
                                m_code->text().trimmed(),
                                m_occurred->date(),

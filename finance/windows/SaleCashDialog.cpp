@@ -105,8 +105,9 @@ void SaleCashDialog::confirmClicked()
     const std::optional<Money> received = Money::parse(receivedText()), due = Money::parse(dueText());
     if (!received || !due || *received < *due)
         return prompts().warning(kTitle, QStringLiteral("所收款不能小于应收金额!"));
-    m_payment = CashSalePayment{MakeDocumentNumber(m_data, TDocumentKind::dkReceipt), *due, accountText().trimmed(),
-                                openDrawer};
+    Result<QString> receiptNumber = MakeDocumentNumber(m_data, TDocumentKind::dkReceipt);
+    if (!receiptNumber) return showError(receiptNumber.error(), kTitle);
+    m_payment = CashSalePayment{*receiptNumber, *due, accountText().trimmed(), openDrawer};
     accept();
 }
 

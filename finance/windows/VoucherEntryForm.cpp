@@ -155,7 +155,11 @@ void VoucherEntryForm::saveClick()
     if (!checked) return prompts().warning(promptTitle(), checked.error().message);
     const ActingOperator by = signedInOperator();
     if (m_number.isEmpty()) {
-        if (m_draft.isEmpty()) m_draft = MakeDocumentNumber(m_data, m_kind.numberKind);
+        if (m_draft.isEmpty()) {
+            Result<QString> draft = MakeDocumentNumber(m_data, m_kind.numberKind);
+            if (!draft) return showError(draft.error());
+            m_draft = *draft;
+        }
         Result<QString> saved = saveNewVoucher(m_data, m_kind, by, *checked, m_draft);
         if (!saved) return showError(saved.error());
         prompts().information(promptTitle(), QStringLiteral("增加成功!"));

@@ -444,8 +444,10 @@ void SaleForm::afterSaved(const QString &number)
     // the drawer opens only once the sale is paid; a port that fails is shown, the sale stays paid
     if (paid->openDrawer)
         if (Result<void> drawer = OpenCashDrawer(ProgramFolder()); !drawer) showError(drawer.error());
-    showDocument(number);
+    const Result<void> shown = readDocument(number);
+    if (!shown) showApprovedState(true);
     SetToolbarState(ToolbarState::Settled);
+    if (!shown) sayDone(QStringLiteral("本单已收款。"), shown);
 }
 
 void SaleForm::afterEditStarted()

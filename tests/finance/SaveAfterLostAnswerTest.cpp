@@ -185,7 +185,7 @@ TEST_P(SaveAfterLostAnswerOverEachTransport, TheRetryStoresOneRecordThatPostsOnc
         for (const SaveFailure &failure : saveFailures()) {
             SCOPED_TRACE(failure.name);
             SCOPED_TRACE(s.name);
-            const QString draft = MakeDocumentNumber(db.data(), s.draftKind);
+            const QString draft = MakeDocumentNumber(db.data(), s.draftKind).value();
             const int before = db.count(s.table);
             const int changes = db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改%'"));
             const double postedBefore = s.posted();
@@ -231,7 +231,7 @@ TEST_F(SaveAfterLostAnswer, TheRetryNeverTakesAnotherProgramsRecordOfItsNumber)
     ASSERT_TRUE(other.open(db.data().source()).ok());
     for (const Saver &s : savers) {
         SCOPED_TRACE(s.name);
-        const QString draft = MakeDocumentNumber(db.data(), s.draftKind);
+        const QString draft = MakeDocumentNumber(db.data(), s.draftKind).value();
         const int before = db.count(s.table);
         const int changes = db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改%'"));
         const double postedBefore = s.posted();

@@ -109,3 +109,14 @@ TEST(InjectedFailure, EverySettlementAndOpenRowWriteLeavesEveryTableAsItWas)
 {
     expectEveryActionAtomicAtEveryWrittenTable(settlementActions());
 }
+
+// A settlement's receipt or payment and an open row entered by hand take their numbers inside their transaction:
+// while another program holds the number lock, each says the busy sentence and is undone whole.
+TEST(AnotherProgramHoldingTheNumbers, EverySettlementAndOpenRowThatTakesANumberSaysBusyAndLeavesNothing)
+{
+    expectEveryActionBusyWhileAnotherProgramHoldsTheNumbers(
+        actionsNamed(settlementActions(),
+                     {QStringLiteral("receipts: settle an open row"), QStringLiteral("payments: settle an open row"),
+                      QStringLiteral("receipts: enter an open row by hand"),
+                      QStringLiteral("payments: enter an open row by hand")}));
+}

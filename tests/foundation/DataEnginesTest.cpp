@@ -260,7 +260,7 @@ TEST(TwoConnections, DocumentNumbersOfTwoProgramsStayUnique)
     for (int i = 0; i < 6; ++i) {
         Tdata &program = i % 2 ? till : db.data();
         TransactionScope tx(program);
-        const QString number = MakeDocumentNumber(program, TDocumentKind::dkPurchaseReceipt);
+        const QString number = MakeDocumentNumber(program, TDocumentKind::dkPurchaseReceipt).value();
         ASSERT_TRUE(program.run(QStringLiteral("insert into 进货主(单号) values(?)"), {number}).ok());
         ASSERT_TRUE(tx.commit().ok());
         numbers << number;
@@ -307,7 +307,7 @@ TEST(TwoConnections, DocumentNumbersMadeAtOnceStayUnique)
         }
         for (int i = 0; i < 25; ++i) {
             TransactionScope tx(data);
-            const QString number = MakeDocumentNumber(data, TDocumentKind::dkPurchaseReceipt);
+            const QString number = MakeDocumentNumber(data, TDocumentKind::dkPurchaseReceipt).value();
             Result<QSqlQuery> written = data.run(QStringLiteral("insert into 进货主(单号) values(?)"), {number});
             Result<void> committed = written ? tx.commit() : Result<void>(written.error());
             if (committed)

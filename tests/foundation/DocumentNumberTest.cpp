@@ -9,13 +9,13 @@ TEST(MakeDocumentNumber, PrefixDateTimeAndNextFreeSecond)
 {
     TestDatabase db;
     FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3)));
-    EXPECT_EQ(MakeDocumentNumber(db.data(), QStringLiteral("X")), QStringLiteral("X20240105090703"));
+    EXPECT_EQ(MakeDocumentNumber(db.data(), QStringLiteral("X")).value(), QStringLiteral("X20240105090703"));
     db.exec(QStringLiteral("insert into 销售主(单号) values('X20240105090703')"));
     db.exec(QStringLiteral("insert into 销售主(单号) values('X20240105090704')"));
-    EXPECT_EQ(MakeDocumentNumber(db.data(), TDocumentKind::dkSale), QStringLiteral("X20240105090705"));
+    EXPECT_EQ(MakeDocumentNumber(db.data(), TDocumentKind::dkSale).value(), QStringLiteral("X20240105090705"));
     // another kind's numbers do not collide with this one's
-    EXPECT_EQ(MakeDocumentNumber(db.data(), QStringLiteral("POS")), QStringLiteral("POS20240105090703"));
-    EXPECT_EQ(MakeDocumentNumber(db.data(), QStringLiteral("DBd")), QStringLiteral("DBd20240105090703"));
+    EXPECT_EQ(MakeDocumentNumber(db.data(), QStringLiteral("POS")).value(), QStringLiteral("POS20240105090703"));
+    EXPECT_EQ(MakeDocumentNumber(db.data(), QStringLiteral("DBd")).value(), QStringLiteral("DBd20240105090703"));
     // every kind's number column exists
     for (const DocumentKindInfo &k : DocumentNumberPrefixes()) {
         SCOPED_TRACE(k.prefix.toString().toStdString());

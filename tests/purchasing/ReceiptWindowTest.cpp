@@ -10,11 +10,13 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WalReadLocksHeld.h"
+#include "tests/till/FailingReads.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/documents/ForwardingDocumentActions.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
@@ -394,6 +396,101 @@ TEST_F(ReceiptWindowTest, APagingButtonThatCannotReadLeavesTheDocumentAndToolbar
         EXPECT_EQ(window.currentNumber().toStdString(), c.after.toStdString());
         EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
     }
+}
+
+// The engine's actions; once armed, the set's reads fail right after the next save, approval or reversal came back
+// stored: on a server the connection ended and no new one taken, on SQLite another program holding the read locks.
+class ReadsFailAfterTheAction : public ForwardingDocumentActions {
+  public:
+    ReadsFailAfterTheAction(DocumentActions &inner, FailingReads &reads)
+        : ForwardingDocumentActions(inner), m_reads(reads)
+    {}
+    Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
+                         const OperatorContext &by) override
+    {
+        return failReadsAfter(m_inner.save(kind, draft, mode, by));
+    }
+    Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
+                                    const OperatorContext &by) override
+    {
+        return failReadsAfter(m_inner.approve(kind, number, by));
+    }
+    Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
+    {
+        return failReadsAfter(m_inner.reverse(kind, number, by));
+    }
+    bool armed = false;
+
+  private:
+    template <typename T> T failReadsAfter(T done)
+    {
+        if (std::exchange(armed, false)) m_reads.begin();
+        return done;
+    }
+    FailingReads &m_reads;
+};
+
+// 保存, 审核 and 反审 whose document was stored, and whose screen then cannot read it back: each is said done, once,
+// with the screen not refreshed, never in words that say it was not done; the window shows the state stored (no draft
+// left to save again), and the receipt is stored once.
+TEST_F(ReceiptWindowTest, AStoredActionWhoseScreenCannotReadItBackIsSaidDoneOnce)
+{
+    FailingReads reads(db, testserver::enabled() ? Failure::ServerGone : Failure::WalLocked);
+    ReadsFailAfterTheAction actions(engine, reads);
+    purchasing::PurchaseReceiptForm window(db.data(), actions);
+    window.show();
+    clickButton(window, "TBO5B");
+    whenOpen([](QDialog &picker) {
+        selectRows(picker, "DBGrid1", {0});
+        picker.findChild<QAbstractButton *>(QStringLiteral("btnChoose"))->click();
+    });
+    clickButton(window, "BitBtn1");
+    whenOpen([](QDialog &picker) {
+        clickGridRows(picker.findChild<DataGrid *>(QStringLiteral("DBGridEh1")), {0});
+        picker.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
+    });
+    clickButton(window, "BitBtn2");
+    clickButton(window, "LbSpeedButton3");
+    window.lineGrid()->setCell(0, G::Quantity, QStringLiteral("4"));
+    const auto enabled = [&window](const char *name) {
+        return window.findChild<QToolButton *>(QString::fromLatin1(name))->isEnabled();
+    };
+    const struct {
+        const char *name;
+        const char *button;
+        QString done;  // what the action's words say
+        QString state; // the head's state box
+        bool handedOverForReversal;
+    } steps[] = {
+        {"保存", "SBO1BC", QStringLiteral("已保存"), QStringLiteral("未审核"), false},
+        {"审核", "TBO17C", QStringLiteral("审核成功"), QStringLiteral("已审核"), false},
+        {"反审", "TBO88C", QStringLiteral("反审核成功"), QStringLiteral("未审核"), true},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.handedOverForReversal) handOverFromLookup(window, 0, QStringLiteral("反审核"));
+        prompts.shown.clear();
+        prompts.answers = {true};
+        actions.armed = true;
+        clickButton(window, s.button);
+        reads.end();
+        ASSERT_FALSE(actions.armed) << prompts.shown.join(u'|').toStdString();
+        const QStringList said = prompts.shown.filter(s.done);
+        ASSERT_EQ(said.size(), 1) << prompts.shown.join(u'|').toStdString();
+        EXPECT_TRUE(said.first().contains(QStringLiteral("未能刷新"))) << said.first().toStdString();
+        for (const QString &shown : prompts.shown)
+            EXPECT_FALSE(shown.contains(QStringLiteral("未完成"))) << shown.toStdString();
+        EXPECT_FALSE(window.isEditing());
+        EXPECT_FALSE(enabled("SBO1BC"));
+        EXPECT_FALSE(enabled("SBO2BC"));
+        EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit8"))->text(), s.state);
+        EXPECT_EQ(db.count(QStringLiteral("进货主")), 1);
+        EXPECT_EQ(window.currentNumber().toStdString(),
+                  db.value(QStringLiteral("select 单号 from 进货主")).toString().toStdString());
+        EXPECT_EQ(db.value(QStringLiteral("select 审核标志 from 进货主")).toString(),
+                  s.state == QStringLiteral("已审核") ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("进货子")), 1);
 }
 
 // A refused 删除 (another program approved the return meanwhile) whose stored document then cannot be read says so

@@ -1,11 +1,15 @@
 #include "tests/support/WritingActions.h"
 
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestServer.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -127,5 +131,44 @@ void expectEveryActionAtomicAtEveryWrittenTable(const std::vector<WritingAction>
             for (int i = 0; i < events.size(); ++i)
                 db.exec(QStringLiteral("drop trigger injected_%1").arg(i));
         }
+    }
+}
+
+std::vector<WritingAction> actionsNamed(const std::vector<WritingAction> &actions, const QStringList &names)
+{
+    std::vector<WritingAction> named;
+    for (const QString &name : names) {
+        const auto found = std::find_if(actions.begin(), actions.end(),
+                                        [&name](const WritingAction &a) { return name == QString::fromUtf8(a.name); });
+        EXPECT_TRUE(found != actions.end()) << name.toStdString();
+        if (found != actions.end()) named.push_back(*found);
+    }
+    return named;
+}
+
+void expectEveryActionBusyWhileAnotherProgramHoldsTheNumbers(const std::vector<WritingAction> &actions)
+{
+    const FixedClock clock(kMoment);
+    for (const WritingAction &a : actions) {
+        SCOPED_TRACE(a.name);
+        TestDatabase db;
+        addActor(db, QString());
+        a.prepare(db);
+        Tdata other;
+        ASSERT_TRUE(other.open(db.source()).ok());
+        const QMap<QString, QStringList> before = dumpTables(db); // what an opening brings up to date included
+        ASSERT_TRUE(other.run(other.dialect().beginTransaction()).ok());
+        for (const DocumentKindInfo &kind : DocumentNumberPrefixes())
+            ASSERT_TRUE(holdNumberLock(other, kind.numberTable.toString()).ok());
+        ASSERT_TRUE(db.data().setLockTimeout(1).ok());
+        const Result<void> busy = a.run(db, kActor);
+        ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
+        ASSERT_FALSE(busy.ok());
+        EXPECT_EQ(busy.error().message.toStdString(), busySentence().toStdString())
+            << busy.error().detail.toStdString();
+        EXPECT_EQ(busy.error().kind, ErrorKind::Busy);
+        EXPECT_EQ(changedTables(db, before, dumpTables(db)).join(QLatin1Char(',')).toStdString(), "");
+        const Result<void> done = a.run(db, kActor);
+        EXPECT_TRUE(done.ok()) << (done ? QString() : done.error().message + done.error().detail).toStdString();
     }
 }

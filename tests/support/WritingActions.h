@@ -38,3 +38,10 @@ void expectEveryActionChecksItsRight(const std::vector<WritingAction> &actions);
 // For every action, at every table its success writes: a failure injected there (any insert, update or delete
 // of the table) fails the action and leaves every table as it was.
 void expectEveryActionAtomicAtEveryWrittenTable(const std::vector<WritingAction> &actions);
+
+// The actions of `actions` named, in that order; a name none has fails the test.
+std::vector<WritingAction> actionsNamed(const std::vector<WritingAction> &actions, const QStringList &names);
+// For every action: while another program holds the number lock of every numbered table in its transaction (on
+// SQLite the set's write lock, which is the number lock there), it fails in the busy sentence and leaves every table
+// as it was; once that program lets go, it is done.
+void expectEveryActionBusyWhileAnotherProgramHoldsTheNumbers(const std::vector<WritingAction> &actions);

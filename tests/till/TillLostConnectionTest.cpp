@@ -18,6 +18,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/till/SaleScreenFixture.h"
 #include "tests/till/TillFixture.h"
+#include "till/windows/TillPaymentDialog.h"
 #include "till/windows/TillSettingsDialog.h"
 #include "till/windows/TillWindow.h"
 
@@ -146,6 +147,45 @@ TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
         EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
     }
+}
+
+// The answer to F8's payment is lost after the server stored it: once the till finds the sale paid, it is done with as
+// after a payment, never left on screen to be changed: the next scan starts a new sale and adds nothing to the paid
+// one.
+TEST(TillLostConnection, ASaleFoundPaidAfterItsPaymentsAnswerWasLostIsDoneWithAndTheNextScanStartsANewSale)
+{
+    SERVER_ONLY();
+    TillOnServer f;
+    f.db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','现金',0,0)"));
+    till::TillWindow screen(f.till, f.db.folder());
+    f.logIn(screen);
+    auto *number = screen.findChild<QLabel *>(QStringLiteral("Label20"));
+    const QString paid = number->text();
+    userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+    typeIntoFocus(QStringLiteral("6901\n"));
+    std::optional<LostCommit> lost;
+    bool shown = false;
+    whenOpen<till::TillPaymentDialog>([&](till::TillPaymentDialog &d) {
+        shown = true;
+        d.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setFocus();
+        QTest::keyClicks(d.findChild<QLineEdit *>(QStringLiteral("Edit2")), QStringLiteral("5"));
+        lost.emplace(); // the payment's COMMIT, the next one
+        clickButton(d, "LbSpeedButton3");
+    });
+    QTest::keyClick(&screen, Qt::Key_F8);
+    lost.reset();
+    ASSERT_TRUE(shown) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("单号=? and 审核标志=1"), {paid}), 1)
+        << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_TRUE(f.prompts.saw(QStringLiteral("此单据已经收银或已被删除!"))) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_NE(number->text(), paid);
+    EXPECT_EQ(screen.DocumentEditMode, till::TillWindow::EditMode::New);
+
+    userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+    typeIntoFocus(QStringLiteral("6901\n"));
+    EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("3.00"));
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {paid}), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
 }
 
 // A payment that fails because the server is gone leaves the sale on the screen as it was: the empty line does

@@ -26,7 +26,7 @@ const OperatorContext kClerk{QStringLiteral("007"), QStringLiteral("钱开票")}
 void aShop(TestDatabase &db)
 {
     QStringList rights = {QStringLiteral("采购进货开票"), QStringLiteral("审核单据"), QStringLiteral("POS前台销售"),
-                          QStringLiteral("其它费用收入管理")};
+                          QStringLiteral("其它费用收入管理"), QStringLiteral("出货单开票")};
     db.addOperator(kClerk.number, kClerk.name, rights);
     db.addLocation(QStringLiteral("一号库"));
     db.addProduct(QStringLiteral("S1"), QStringLiteral("毛巾"), 2, QStringLiteral("1个"), QStringLiteral("个"));
@@ -66,6 +66,20 @@ void aSavedReceipt(TestDatabase &db)
 {
     aShop(db);
     ASSERT_TRUE(inventory::DocumentEngine(db.data()).save(receipt(), receiptOf(5), SaveMode::New, kClerk).ok());
+}
+
+// A sale of 5 S1 to customer K01 saved by the clerk.
+void aSavedSale(TestDatabase &db)
+{
+    aShop(db);
+    db.exec(QStringLiteral("insert into 客户(编码,公司名) values('K01','东方超市')"));
+    DocumentRecord sale = receiptOf(5);
+    sale.head.number = QStringLiteral("X20260401090000");
+    sale.head.partyCode = QStringLiteral("K01");
+    sale.head.partyName = QStringLiteral("东方超市");
+    const Result<QString> saved =
+        inventory::DocumentEngine(db.data()).save(documentKind(TDocumentKind::dkSale), sale, SaveMode::New, kClerk);
+    ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
 }
 
 void anApprovedReceipt(TestDatabase &db)
@@ -222,4 +236,21 @@ TEST(CallingTheLogicDirectly, EveryDocumentStockMoneyAndTillWriteRefusesAnOperat
 TEST(InjectedFailure, EveryDocumentStockMoneyAndTillWriteLeavesEveryTableAsItWas)
 {
     expectEveryActionAtomicAtEveryWrittenTable(actions());
+}
+
+// A number taken inside the action's transaction while another program (a till paying, a session left by a cut link)
+// holds the number lock: the action says the busy sentence, never a vaguer failure, and is undone whole.
+TEST(AnotherProgramHoldingTheNumbers, EveryDocumentMoneyAndTillWriteThatTakesANumberSaysBusyAndLeavesNothing)
+{
+    std::vector<WritingAction> numbered = actionsNamed(
+        actions(), {QStringLiteral("save a purchase receipt"), QStringLiteral("approve a purchase receipt"),
+                    QStringLiteral("new other-income voucher"), QStringLiteral("new bank transfer"),
+                    QStringLiteral("till sale saved"), QStringLiteral("till sale paid")});
+    // its receivable's code is the sale approval's number
+    numbered.push_back(
+        {"approve a sale", QStringLiteral("审核单据"), aSavedSale, [](TestDatabase &db, const OperatorContext &by) {
+             return outcome(inventory::DocumentEngine(db.data()).approve(documentKind(TDocumentKind::dkSale),
+                                                                         QStringLiteral("X20260401090000"), by));
+         }});
+    expectEveryActionBusyWhileAnotherProgramHoldsTheNumbers(numbered);
 }

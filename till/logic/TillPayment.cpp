@@ -155,12 +155,9 @@ Result<TillPaid> PayTillSale(Tdata &data, const OperatorContext &cashier, const 
     Result<Money> received = receivedAmount(payment, head->total);
     if (!received) return received.error();
 
-    TillPaid paid{MakeDocumentNumber(data, TDocumentKind::dkReceipt),
-                  account,
-                  head->total,
-                  *received,
-                  *received - head->total,
-                  0};
+    Result<QString> receiptNumber = MakeDocumentNumber(data, TDocumentKind::dkReceipt);
+    if (!receiptNumber) return receiptNumber.error();
+    TillPaid paid{*receiptNumber, account, head->total, *received, *received - head->total, 0};
     if (payment.byCard) {
         Result<double> points = salePoints(data, number);
         if (!points) return points.error();

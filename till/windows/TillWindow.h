@@ -69,8 +69,9 @@ class TillWindow : public QWidget {
     // Reads the unapproved-sales list again. One that cannot be read is not taken as empty: it stays unread, and
     // the next 上 单 or 下 单 reads it again.
     Result<void> RefreshDocumentList();
-    // Reopens the shown sale for editing as it is stored, or as shown when it cannot be read again.
-    void reopenSale();
+    // Reopens the shown sale for editing as it is stored, or as shown when it cannot be read again. False, said and
+    // nothing reopened, when it is no held sale any more (paid, a payment whose answer was lost included, or deleted).
+    bool reopenSale();
     // Sends to the customer display while DisplaySwitch is "1".
     void showOnDisplay(const QString &value, const QString &indicator);
     // One entry of the bar-code box, as Enter there runs it.

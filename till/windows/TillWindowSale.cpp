@@ -79,7 +79,7 @@ void TillWindow::showNewSale()
     m_total->setText(QStringLiteral("0"));
     showComboText(m_salesman, QString()); // none, and no salesman of a sale shown before
     clearMember();                        // a new sale starts without a member: each sale's card is read for it
-    m_number->setText(MakeDocumentNumber(m_data, TDocumentKind::dkTillSale).trimmed());
+    m_number->setText(DraftDocumentNumber(m_data, TDocumentKind::dkTillSale).trimmed());
     applyToolbar(QLatin1Char('T'), 1, false);
     SetInputsEnabled(true);
     m_date->setText(todayText());
@@ -201,14 +201,18 @@ void TillWindow::showLoaded(const till::LoadedTillSale &loaded)
     RecalcTotals();
 }
 
-void TillWindow::reopenSale()
+bool TillWindow::reopenSale()
 {
     // a sale that cannot be read again is said, and reopened as shown, as it was just saved
-    if (Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, saleNumber()))
+    Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, saleNumber());
+    if (loaded) {
         showLoaded(*loaded);
-    else
+    } else {
         showError(loaded.error());
+        if (loaded.error().kind == ErrorKind::NotFound) return false;
+    }
     reopenShownSale();
+    return true;
 }
 
 void TillWindow::reopenShownSale()
@@ -326,11 +330,11 @@ void TillWindow::settleSale(bool byButton)
                                         m_folder,
                                         DisplaySwitch};
         if (m_settle(this, m_data, request) == TillSettleOutcome::Cancelled) {
-            // the saved sale comes back by its own number, whatever another till saved meanwhile
+            // the saved sale comes back by its own number, whatever another till saved meanwhile; one found paid (its
+            // payment's answer lost) or gone is done with, as after a payment
             (void)RefreshDocumentList();
             m_number->setText(number);
-            reopenSale();
-            return afterAction();
+            if (reopenSale()) return afterAction();
         }
     }
     startNewSale();

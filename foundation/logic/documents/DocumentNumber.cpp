@@ -55,19 +55,23 @@ Result<QString> firstFreeNumber(const Tdata &data, const DocumentKindInfo &kind)
 
 } // namespace
 
-QString MakeDocumentNumber(Tdata &data, const QString &prefix)
+Result<QString> MakeDocumentNumber(Tdata &data, const QString &prefix)
 {
     const DocumentKindInfo *kind = documentKindByPrefix(prefix);
     if (!kind) return numberAt(prefix, clock_seam::now());
-    // a failure here fails the caller's transaction at its next statement
-    if (Result<void> held = holdNumberLock(data, *kind); !held) return numberAt(prefix, clock_seam::now());
-    Result<QString> number = firstFreeNumber(data, *kind);
-    return number ? *number : numberAt(prefix, clock_seam::now());
+    // another program's lock is said as busy: the caller's transaction cannot go on after it
+    if (Result<void> held = holdNumberLock(data, *kind); !held) return held.error();
+    return firstFreeNumber(data, *kind);
 }
 
-QString MakeDocumentNumber(Tdata &data, TDocumentKind kind)
+Result<QString> MakeDocumentNumber(Tdata &data, TDocumentKind kind)
 {
     return MakeDocumentNumber(data, documentKind(kind).prefix.toString());
+}
+
+QString DraftDocumentNumber(Tdata &data, TDocumentKind kind)
+{
+    return MakeDocumentNumber(data, kind).valueOr(numberAt(documentKind(kind).prefix.toString(), clock_seam::now()));
 }
 
 namespace {

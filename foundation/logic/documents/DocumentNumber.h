@@ -9,9 +9,13 @@ class Tdata;
 
 // Prefix + yyyymmdd + hhmmss of now. When that number is already taken for its kind, the next free second
 // is used, so two documents made in one second never share a number. Made inside the saving transaction, the
-// number stays the caller's until it commits, also against other programs on the set.
-QString MakeDocumentNumber(Tdata &data, const QString &prefix);
-QString MakeDocumentNumber(Tdata &data, TDocumentKind kind);
+// number stays the caller's until it commits, also against other programs on the set. Fails as the lock's or the
+// read's failure (another program holding the number lock: ErrorKind::Busy); the caller's transaction cannot go on.
+Result<QString> MakeDocumentNumber(Tdata &data, const QString &prefix);
+Result<QString> MakeDocumentNumber(Tdata &data, TDocumentKind kind);
+// The number a new document's screen shows before its save takes one (TakeDocumentNumber): MakeDocumentNumber's, or
+// now's when that cannot be had. Never an action's number.
+QString DraftDocumentNumber(Tdata &data, TDocumentKind kind);
 struct TakenNumber {
     QString number;
     // an earlier save of this draft, whose answer was lost with the connection, is stored under `number`: the caller

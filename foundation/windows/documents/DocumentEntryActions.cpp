@@ -29,6 +29,14 @@ QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &out
     return kind.ledger == LedgerEffect::Payable ? QStringLiteral("应付款已生成!审核成功.")
                                                 : QStringLiteral("应收款已生成!审核成功.");
 }
+
+// What the screen could not read back after an action was done: in words of its kind, the reason to the log.
+QString whyNotShown(const AppError &read)
+{
+    if (read.kind == ErrorKind::Disconnected) return QStringLiteral("与数据库的连接已断开");
+    if (read.kind == ErrorKind::Busy) return QStringLiteral("数据库正忙");
+    return QStringLiteral("读取数据库出错");
+}
 } // namespace
 
 void TDocumentEntryForm::NewDocument()
@@ -121,12 +129,34 @@ void TDocumentEntryForm::SaveDocument()
     wait.reset();
     if (!saved) return showError(saved.error());
     m_copied = false;
-    reloadNumbers();
+    // stored: the window leaves the draft whatever reading it back meets, and says so once
+    const Result<void> listed = reloadNumberList();
     m_position = int(m_numbers.indexOf(*saved));
-    showDocument(*saved);
+    const Result<void> shown = listed ? readDocument(*saved) : listed;
+    if (!shown) m_numberLabel->setText(*saved);
     leaveEditing();
     SetToolbarState(ToolbarState::Browsing);
+    if (!shown) sayDone(QStringLiteral("单据[%1]已保存。").arg(*saved), shown);
     afterSaved(*saved);
+}
+
+Result<void> TDocumentEntryForm::readBack(const QString &number)
+{
+    const Result<void> shown = readDocument(number);
+    return shown ? reloadNumberList() : shown;
+}
+
+void TDocumentEntryForm::sayDone(const QString &done, const Result<void> &refreshed)
+{
+    if (refreshed) {
+        if (!done.isEmpty()) prompts().information(promptTitle(), done);
+        return;
+    }
+    const AppError &read = refreshed.error();
+    showError(
+        makeLoggedError(done + QStringLiteral("\n\n重新读取单据时%1，屏幕上的单据未能刷新，请稍后重新打开此单据查看。")
+                                   .arg(whyNotShown(read)),
+                        {}, read.message + QLatin1Char(' ') + engineReason(read)));
 }
 
 bool TDocumentEntryForm::holdsActiveProduct(const QList<DocumentLine> &lines) const
@@ -170,12 +200,9 @@ void TDocumentEntryForm::DeleteDocument()
     m_totalBox->setText(QStringLiteral("0"));
     SetToolbarState(ToolbarState::Settled);
     // the handed-over document is gone: its hand-over ends, and the unapproved documents are paged again
-    if (m_openMode != OpenMode::Normal)
-        reloadNumbers();
-    else
-        refreshNumbers();
-    prompts().information(promptTitle(), QStringLiteral("删除成功!"));
-    LoadDocument(4);
+    const Result<void> listed = m_openMode != OpenMode::Normal ? reloadNumberList() : readNumberList();
+    sayDone(QStringLiteral("删除成功!"), listed);
+    if (listed) LoadDocument(4);
     afterDeleted(number);
 }
 
@@ -198,10 +225,10 @@ void TDocumentEntryForm::ApproveDocument()
     if (!m_kind.approvesWithoutQuestion && !prompts().question(QStringLiteral("单据审核"), approveQuestion)) return;
     const Result<ApprovalOutcome> done = m_actions.approve(m_kind, number, signedInOperator());
     if (!done) return showRefusal(number, done.error());
-    if (!m_kind.approvesSilently) prompts().information(promptTitle(), approvedMessage(m_kind, *done));
-    showDocument(number);
+    const Result<void> refreshed = readBack(number);
+    if (!refreshed) showApprovedState(true);
     SetToolbarState(ToolbarState::Settled);
-    reloadNumbers();
+    sayDone(m_kind.approvesSilently && refreshed ? QString() : approvedMessage(m_kind, *done), refreshed);
     afterApproved(*done);
 }
 
@@ -219,11 +246,11 @@ void TDocumentEntryForm::ReverseDocument()
     if (!prompts().question(QStringLiteral("单据反审"), reverseQuestion)) return;
     if (Result<void> done = m_actions.reverse(m_kind, number, signedInOperator()); !done)
         return showRefusal(number, done.error());
-    prompts().information(promptTitle(), QStringLiteral("反审核成功!"));
-    showDocument(number);
+    const Result<void> refreshed = readBack(number);
+    if (!refreshed) showApprovedState(false);
     setApproveShown(true);
     SetToolbarState(ToolbarState::Settled);
-    reloadNumbers();
+    sayDone(QStringLiteral("反审核成功!"), refreshed);
     afterReversed();
     if (m_behaviour.closesAfterReversal) close();
 }
@@ -265,23 +292,34 @@ void TDocumentEntryForm::showStored(const QString &number)
 
 void TDocumentEntryForm::reloadNumbers()
 {
+    if (Result<void> read = reloadNumberList(); !read) showError(read.error());
+}
+
+Result<void> TDocumentEntryForm::reloadNumberList()
+{
     using Order = EntryBehaviour::PagingOrder;
     const bool openModeEnds = m_openMode != OpenMode::Normal;
     m_openMode = OpenMode::Normal;
     if (m_behaviour.pagingOrder == Order::ByNumberAfterReload ||
         (m_behaviour.pagingOrder == Order::ByNumberAfterOpenMode && openModeEnds))
         m_pagedByNumber = true;
-    refreshNumbers();
+    return readNumberList();
 }
 
 void TDocumentEntryForm::refreshNumbers()
 {
+    if (Result<void> read = readNumberList(); !read) showError(read.error());
+}
+
+Result<void> TDocumentEntryForm::readNumberList()
+{
     Result<QStringList> numbers = m_openMode == OpenMode::Normal ? pagingNumbers() : handedOverNumbers();
     m_numbersRead = numbers.ok();
-    if (!numbers) return showError(numbers.error()); // the list paged so far stays
+    if (!numbers) return numbers.error(); // the list paged so far stays
     if (m_pagedByNumber) std::sort(numbers.value().begin(), numbers.value().end());
     m_numbers = *numbers;
     m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);
+    return {};
 }
 
 Result<QStringList> TDocumentEntryForm::handedOverNumbers()

@@ -17,13 +17,17 @@ using namespace documentcells;
 
 bool TDocumentEntryForm::showDocument(const QString &number)
 {
+    const Result<void> shown = readDocument(number);
+    if (!shown) showError(shown.error());
+    return shown.ok();
+}
+
+Result<void> TDocumentEntryForm::readDocument(const QString &number)
+{
     const Result<DocumentRecord> loaded = m_actions.load(m_kind, number);
-    if (!loaded) {
-        showError(loaded.error());
-        return false;
-    }
+    if (!loaded) return loaded.error();
     showRecord(*loaded);
-    return true;
+    return {};
 }
 
 void TDocumentEntryForm::showRecord(const DocumentRecord &record)
@@ -46,12 +50,17 @@ void TDocumentEntryForm::showHead(const DocumentHead &h)
     m_roundingBox->setText(h.rounding.toString());
     m_invoiceBox->setText(h.invoiceNumber);
     m_quantityBox->setText(QStringLiteral("0"));
-    m_shownApproved = h.approved;
-    m_stateBox->setText(h.approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+    showApprovedState(h.approved);
     m_dateBox->setText(h.date);
     m_timeBox->setText(h.time.left(8));
     m_operatorBox->setText(h.operatorName);
     showHeadExtras(h);
+}
+
+void TDocumentEntryForm::showApprovedState(bool approved)
+{
+    m_shownApproved = approved;
+    m_stateBox->setText(approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
 }
 
 void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)

@@ -193,9 +193,16 @@ class TDocumentEntryForm : public QDialog {
     virtual bool acceptLineLocation(LineLocationList *, int, const QString &) { return true; }
     // Shows the stored document `number` (head and lines); false when it cannot be read (the error is shown).
     bool showDocument(const QString &number);
+    // showDocument without saying the failure: returned, the window keeping what it shows.
+    Result<void> readDocument(const QString &number);
+    // After an action was done and stored: `done` said, alone when `refreshed` (the reading back of what it stored)
+    // worked (nothing when empty), else with the screen's failed refresh after it, never as the action's failure.
+    void sayDone(const QString &done, const Result<void> &refreshed);
     // A document read: its head and lines shown, and the paging position at it.
     void showRecord(const DocumentRecord &record);
     void showHead(const DocumentHead &head);
+    // The head's state box and the approval the toolbar follows.
+    void showApprovedState(bool approved);
     // Reads the head and the lines into a record; an unreadable number in a cell is shown and gives nullopt.
     std::optional<DocumentRecord> readRecord() const;
     void recomputeTotals();
@@ -259,6 +266,12 @@ class TDocumentEntryForm : public QDialog {
     // The reload after 新增, 保存, 放弃, 审核 and 反审 (and the deletion of a handed-over document): the open mode
     // ends, then refreshNumbers.
     void reloadNumbers();
+    // reloadNumbers and refreshNumbers without saying the failure: returned, the list paged so far staying.
+    Result<void> reloadNumberList();
+    Result<void> readNumberList();
+    // After 审核 or 反审 of `number`: the document shown as stored, then the paged list read again. What cannot be
+    // read is returned for sayDone.
+    Result<void> readBack(const QString &number);
     // The paged list while a hand-over lasts: OpenBillNo while it is stored, else nothing.
     Result<QStringList> handedOverNumbers();
     // The toolbar for the handed-over document as stored: approved, only 反审 and 打印; 反审核 mode, no 修改 or 删除.

@@ -20,7 +20,7 @@ QString likeTerm(const QString &text)
 
 QString DocumentEngine::newNumber(const DocumentKindInfo &kind)
 {
-    return MakeDocumentNumber(m_data, kind.kind);
+    return DraftDocumentNumber(m_data, kind.kind);
 }
 
 Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const QString &number)
