@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -379,5 +380,47 @@ TEST(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
         for (const char *english : {"password", "FATAL", "connection", "数据库出错"})
             EXPECT_FALSE(shown.contains(QString::fromUtf8(english), Qt::CaseInsensitive)) << shown.toStdString();
     }
+    testserver::dropDatabase(*empty);
+}
+
+// A set whose database a restore's swap holds (its rename not yet committed): 确定 says that cause within the time one
+// connection may take; nothing (a check of the saved password) waits behind the swap again once the cause is known.
+TEST(ServerSetOpening, ASetHeldByASwapIsSaidWithinOneConnectionsTime)
+{
+    SERVER_ONLY();
+    const QString password = suitePassword();
+    ASSERT_FALSE(password.isEmpty());
+    Result<DataSource> empty = testserver::freshDatabase(false);
+    ASSERT_TRUE(empty.ok());
+    ProgramFolderFixture f;
+    ScriptedPrompts prompts;
+    Computer shop;
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    addServerSet(registry, QStringLiteral("门店账套"), *empty, password);
+    ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
+    const QString swap = QStringLiteral("swap-holding-the-set");
+    qint64 elapsed = 0;
+    {
+        QSqlDatabase db = testserver::maintenanceConnection(swap);
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_TRUE(db.transaction());
+        ASSERT_TRUE(
+            QSqlQuery(db).exec(QStringLiteral("alter database \"%1\" rename to \"%1_swapped\"").arg(empty->database)));
+        Tdata data;
+        foundation::AccountSetPicker picker(registry, data);
+        picker.show();
+        QElapsedTimer waited;
+        waited.start();
+        userClick(picker.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))); // 确定
+        elapsed = waited.elapsed();
+        EXPECT_FALSE(data.isOpen());
+        db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(swap);
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("正被数据库服务器上的另一个操作占用")))
+        << prompts.last().toStdString();
+    EXPECT_LT(elapsed, (serverdoor::kConnectSeconds + 3) * 1000);
     testserver::dropDatabase(*empty);
 }
