@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -342,22 +345,44 @@ TEST(ServerSetEditor, SecondComputerJoinsTheSetThroughAdd)
     testserver::dropDatabase(*empty);
 }
 
-// The password saved for a server set no longer works (or none is saved on this computer): 确定 says so in words and
-// sends the user to 修改, instead of "数据库出错!" with the client library's English.
-TEST(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
-{
-    SERVER_ONLY();
-    const QString password = suitePassword();
-    ASSERT_FALSE(password.isEmpty());
-    Result<DataSource> empty = testserver::freshDatabase(false);
-    ASSERT_TRUE(empty.ok());
+namespace {
+
+// A server set 门店账套 added on a computer of its own (its password saved there), on a new database of the test
+// cluster, dropped afterwards.
+class ServerSetOpening : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        SERVER_ONLY();
+        password = suitePassword(); // the suite's, before the computer has a password file of its own
+        ASSERT_FALSE(password.isEmpty());
+        Result<DataSource> made = testserver::freshDatabase(false);
+        ASSERT_TRUE(made.ok());
+        empty = *made;
+        shop.emplace();
+        ASSERT_TRUE(registry.open().ok());
+        addServerSet(registry, QStringLiteral("门店账套"), *empty, password);
+        ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
+    }
+    void TearDown() override
+    {
+        if (empty) testserver::dropDatabase(*empty);
+    }
+
+    QString password;
+    std::optional<DataSource> empty;
     ProgramFolderFixture f;
     ScriptedPrompts prompts;
-    Computer shop;
-    AccountSetRegistry registry(f.folder);
-    ASSERT_TRUE(registry.open().ok());
-    addServerSet(registry, QStringLiteral("门店账套"), *empty, password);
-    ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
+    std::optional<Computer> shop;
+    AccountSetRegistry registry{f.folder};
+};
+
+} // namespace
+
+// The password saved for a server set no longer works (or none is saved on this computer): 确定 says so in words and
+// sends the user to 修改, instead of "数据库出错!" with the client library's English.
+TEST_F(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
+{
     const QByteArray shopLine = passwordLineStart(*empty);
     const struct {
         const char *name;
@@ -373,7 +398,7 @@ TEST(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(shop.passwordFile());
+        QFile file(shop->passwordFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(c.passwordFile);
         file.close();
@@ -387,5 +412,33 @@ TEST(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
         for (const char *english : {"password", "FATAL", "connection", "数据库出错"})
             EXPECT_FALSE(shown.contains(QString::fromUtf8(english), Qt::CaseInsensitive)) << shown.toStdString();
     }
-    testserver::dropDatabase(*empty);
+}
+
+// A set whose database a restore's swap holds (its rename not yet committed): 确定 says that cause within the time one
+// connection may take; nothing (a check of the saved password) waits behind the swap again once the cause is known.
+TEST_F(ServerSetOpening, ASetHeldByASwapIsSaidWithinOneConnectionsTime)
+{
+    const QString swap = QStringLiteral("swap-holding-the-set");
+    qint64 elapsed = 0;
+    {
+        QSqlDatabase db = testserver::maintenanceConnection(swap);
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_TRUE(db.transaction());
+        ASSERT_TRUE(
+            QSqlQuery(db).exec(QStringLiteral("alter database \"%1\" rename to \"%1_swapped\"").arg(empty->database)));
+        Tdata data;
+        foundation::AccountSetPicker picker(registry, data);
+        picker.show();
+        QElapsedTimer waited;
+        waited.start();
+        userClick(picker.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))); // 确定
+        elapsed = waited.elapsed();
+        EXPECT_FALSE(data.isOpen());
+        db.rollback();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(swap);
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("正被数据库服务器上的另一个操作占用")))
+        << prompts.last().toStdString();
+    EXPECT_LT(elapsed, (serverdoor::kConnectSeconds + 3) * 1000);
 }

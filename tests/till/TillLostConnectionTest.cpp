@@ -512,10 +512,11 @@ TEST(TillLostConnection, AScanOverALinkGoneSilentGivesUpWithinTheDoorsTimeAndThe
         scan();
         cut = watchdog.fired();
     }
-    const qint64 seconds = waited.elapsed() / 1000;
+    const qint64 elapsed = waited.elapsed();
     ASSERT_TRUE(server.setLink(true));
     EXPECT_FALSE(cut) << "the scan still waited on the silent server after two and a half minutes";
-    EXPECT_LT(seconds, 90);
+    // the statement's own wait and a margin, never a connection's and a ping's after it
+    EXPECT_LT(elapsed, (serverdoor::kSilentSeconds + 5) * 1000);
     EXPECT_EQ(prompts.shown.size(), 1) << prompts.shown.join(u'|').toStdString();
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("与数据库的连接已断开"))) << prompts.last().toStdString();
     EXPECT_EQ(total->text(), QStringLiteral("3.00"));

@@ -30,10 +30,10 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
     Result<void> pointed = datasource::SetDataSourceFile(folder);
     if (!pointed) return failed(pointed.error());
     Result<void> opened = data.open(datasource::current());
-    // a restore's door (kind Refused) is no password matter, and a probe would be a session the restore counts; nor is
-    // a server found out of reach (kind Disconnected), on which nothing waits again
-    if (!opened && onServer && opened.error().kind != ErrorKind::Refused &&
-        opened.error().kind != ErrorKind::Disconnected) {
+    // only a login the server turned away (kind Invalid) is a password matter: any other cause is known already (a
+    // restore's door, where a probe would be a session the restore counts, a server out of reach or a database held by
+    // a swap, on which a probe would wait again)
+    if (!opened && onServer && opened.error().kind == ErrorKind::Invalid) {
         // a password the server turns away is said in words, with where to mend it, not in the driver's English
         const DataSource server = datasource::current();
         if (const auto trouble = serversets::savedPasswordTrouble(server))

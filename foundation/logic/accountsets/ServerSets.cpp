@@ -55,6 +55,21 @@ namespace serversets {
 
 namespace {
 
+// A statement that failed on a connection that opened: what failed in words, the server's reason to the log only.
+AppError readFailure(const AppError &failed)
+{
+    qWarning().noquote() << failed.message << failed.detail;
+    return makeError(QStringLiteral("数据库出错!"),
+                     failed.kind == ErrorKind::Disconnected ? failed.message
+                                                            : QStringLiteral("无法读取数据库服务器上的数据"),
+                     failed.kind);
+}
+
+AppError readFailure(const QSqlQuery &q)
+{
+    return readFailure(statementError(q.lastQuery(), q.lastError(), DataSource::Engine::PostgreSQL));
+}
+
 // Runs `use` on a connection of its own to the server (with `password` when given, else libpq's own means); a
 // refused connection gives "数据库出错!" with why in words.
 template <typename T>
@@ -76,6 +91,8 @@ Result<T> onServer(const DataSource &server, const QString &password,
             db.setConnectOptions(serverdoor::clientOptions() + QStringLiteral(";application_name=storeledger"));
             if (!db.open())
                 result = serverConnectFailure(server, db.lastError());
+            else if (const Result<void> settled = takeServerSettings(db); !settled)
+                result = readFailure(settled.error());
             else
                 result = use(db);
             db.close();
@@ -83,17 +100,6 @@ Result<T> onServer(const DataSource &server, const QString &password,
     }
     QSqlDatabase::removeDatabase(name);
     return result;
-}
-
-// A query that failed on a connection that opened: what failed in words, the server's reason to the log only.
-AppError readFailure(const QSqlQuery &q)
-{
-    const AppError failed = statementError(q.lastQuery(), q.lastError(), DataSource::Engine::PostgreSQL);
-    qWarning().noquote() << failed.message << failed.detail;
-    return makeError(QStringLiteral("数据库出错!"),
-                     failed.kind == ErrorKind::Disconnected ? failed.message
-                                                            : QStringLiteral("无法读取数据库服务器上的数据"),
-                     failed.kind);
 }
 
 } // namespace

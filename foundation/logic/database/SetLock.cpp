@@ -328,15 +328,31 @@ const QString kDoorKey = QStringLiteral("hashtext('storeledger restore door')");
 constexpr int kIdleSeconds = 10;
 constexpr int kIntervalSeconds = 5;
 constexpr int kProbes = 4;
-constexpr int kUnansweredMs = 30000;
+constexpr int kUnansweredMs = kSilentSeconds * 1000;
 
-// The server's settings of the session, by name.
+// The server's settings of a session, by name; `insteadOf`: set only where the server lacks that setting. A server
+// before PostgreSQL 12 has no user timeout: there a transaction left idle as long ends, so that what a silent program
+// held (its transaction, its locks) goes as soon; its keepalives end an idle session.
+struct ServerSetting {
+    const char *name;
+    int value;
+    const char *insteadOf;
+};
+constexpr ServerSetting kServerSettings[] = {
+    {"tcp_keepalives_idle", kIdleSeconds, ""},
+    {"tcp_keepalives_interval", kIntervalSeconds, ""},
+    {"tcp_keepalives_count", kProbes, ""},
+    {"tcp_user_timeout", kUnansweredMs, ""},
+    {"idle_in_transaction_session_timeout", kUnansweredMs, "tcp_user_timeout"},
+};
+
+// The settings of a server that has them all (PostgreSQL 12 on), by name.
 QList<std::pair<QString, int>> serverSettings()
 {
-    return {{QStringLiteral("tcp_keepalives_idle"), kIdleSeconds},
-            {QStringLiteral("tcp_keepalives_interval"), kIntervalSeconds},
-            {QStringLiteral("tcp_keepalives_count"), kProbes},
-            {QStringLiteral("tcp_user_timeout"), kUnansweredMs}};
+    QList<std::pair<QString, int>> settings;
+    for (const ServerSetting &setting : kServerSettings)
+        if (!*setting.insteadOf) settings.append({QLatin1String(setting.name), setting.value});
+    return settings;
 }
 // Whether the door's lock is held for the database `name` (an expression) names, by a session `holder` narrows.
 QString doorHeld(const QString &name, const QString &holder = {})
@@ -401,16 +417,28 @@ QString toolConnection(const QString &database)
     return parameters.join(QLatin1Char(' '));
 }
 
+QString sessionSettings()
+{
+    QStringList rows;
+    for (const ServerSetting &setting : kServerSettings)
+        rows << QStringLiteral("('%1', '%2', '%3')")
+                    .arg(QLatin1String(setting.name))
+                    .arg(setting.value)
+                    .arg(QLatin1String(setting.insteadOf));
+    // a setting the server lacks is skipped, not refused: it runs on every version
+    return QStringLiteral("select count(set_config(s.name, s.value, false)) from (values %1) s(name, value, instead) "
+                          "where s.name in (select name from pg_settings) "
+                          "and s.instead not in (select name from pg_settings)")
+        .arg(rows.join(QStringLiteral(", ")));
+}
+
 QString closing()
 {
     // the session's settings first, in the same statement: a door is never closed on a session the server would keep
     // for hours after its computer is gone
-    QStringList settings;
-    for (const auto &[name, value] : serverSettings())
-        settings << QStringLiteral("set_config('%1', '%2', false)").arg(name).arg(value);
-    return QStringLiteral("with keepalive as materialized (select %1) select pg_try_advisory_lock(%2, hashtext(?)) "
+    return QStringLiteral("with keepalive as materialized (%1) select pg_try_advisory_lock(%2, hashtext(?)) "
                           "from keepalive")
-        .arg(settings.join(QStringLiteral(", ")), kDoorKey);
+        .arg(sessionSettings(), kDoorKey);
 }
 
 QString closed()

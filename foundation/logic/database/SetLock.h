@@ -57,6 +57,9 @@ class SetLock {
 namespace serverdoor {
 // How long a new connection may take to be made, in seconds.
 constexpr int kConnectSeconds = 10;
+// How soon either side of a connection gives a silent peer up, in seconds: the door lasts this long past its restore's
+// computer, no program waits longer on a server gone silent, and no server keeps a silent program's session longer.
+constexpr int kSilentSeconds = 30;
 // libpq's parameters every connection a program of this computer makes to a server takes, each with its value: it
 // gives up connecting after kConnectSeconds and gives up a silent server as soon as the door's session does
 // (keepalives, data left unanswered). Socket options of this computer, which a server of any version takes; no
@@ -64,14 +67,21 @@ constexpr int kConnectSeconds = 10;
 QList<std::pair<QString, QString>> clientParameters();
 // The same as a Qt connection's options (';' between them).
 QString clientOptions();
+// A statement that gives a session on a server the server's side of the same, run first on every session any program
+// opens: the server's keepalives and the time its data may go unanswered (on a server too old for that, before
+// PostgreSQL 12, the time a transaction may stay idle), so that the server lets what a silent program held (its
+// transaction, its locks, its place in the set's count of sessions) go as soon as the program gives the server up.
+// Only the settings the server has are set: it runs on every version. One row.
+QString sessionSettings();
 // The connection options of the door's session (libpq's, ';' between them): the client's above, and the server's
-// settings of the session those closing() sets, so that the server notices a lost computer as soon.
+// settings of the session (a server of PostgreSQL 12 on) those closing() sets, so that the server notices a lost
+// computer as soon.
 QString sessionOptions();
 // The same as a libpq connection string for a client tool (pg_dump, pg_restore), with the database `database` as a
 // name: every value quoted, so no text in it is read as another parameter.
 QString toolConnection(const QString &database);
-// Takes it, first setting the session's keepalives on the server: one row, true when taken; bound: the set's database
-// name.
+// Takes it, first giving the session the server's settings (sessionSettings): one row, true when taken; bound: the
+// set's database name.
 QString closing();
 // Whether it is closed for the database connected to: one row, true or false.
 QString closed();

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -32,6 +33,9 @@
 namespace {
 
 constexpr int kLockTimeoutMs = 10000;
+// How long a statement waits without an answer before a loss of its connection is a server found silent (a silent
+// server is found within serverdoor::kSilentSeconds; one that ends the connection says so at once).
+constexpr qint64 kSilentAfterMs = serverdoor::kConnectSeconds * 1000;
 
 int compareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
@@ -272,9 +276,11 @@ AppError closedDoor()
 }
 
 // Why a program cannot work on the server set it has just connected to: a restore has closed the set's door. Asked on
-// every connection, so none can come in between a restore's last count of the sessions and its swap.
+// every connection, so none can come in between a restore's last count of the sessions and its swap; the session gets
+// the server's settings first.
 std::optional<AppError> closedDoorReason(const QSqlDatabase &db)
 {
+    if (const Result<void> settled = takeServerSettings(db); !settled) return openingError(settled.error());
     QSqlQuery door(db);
     if (!door.exec(serverdoor::closed()) || !door.next())
         return openingError(statementError(serverdoor::closed(), door.lastError(), DataSource::Engine::PostgreSQL));
@@ -292,7 +298,8 @@ struct SetDatabaseState {
     bool allowsConnections = true;
     bool held = false;
 };
-std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const QString &applicationName)
+// `silent`: the server gave no answer in time (to a connection or to the question), and nothing more is asked of it.
+std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const QString &applicationName, bool &silent)
 {
     const QString name = QStringLiteral("Tdata-door-") + QUuid::createUuid().toString(QUuid::Id128);
     std::optional<SetDatabaseState> state;
@@ -305,11 +312,21 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
                              sessionname::of(applicationName));
         for (const QString &database : maintenanceDatabases()) {
             db.setDatabaseName(database);
+            QElapsedTimer trying;
+            trying.start();
             if (db.isValid() && db.open()) break;
+            // turned away at once is an answer; the whole connect time without one is silence (libpq counts it in
+            // whole seconds), which another database would meet again
+            silent = trying.elapsed() >= (serverdoor::kConnectSeconds - 1) * 1000;
+            if (silent) break;
+        }
+        if (db.isOpen()) {
+            const Result<void> settled = takeServerSettings(db);
+            silent = !settled && settled.error().kind == ErrorKind::Disconnected;
         }
         QSqlQuery asked(db);
         // the locks a connection's start waits behind, held by a session of the server
-        if (db.isOpen() &&
+        if (db.isOpen() && !silent &&
             asked.prepare(
                 QStringLiteral("select (%1), d.datname is not null, coalesce(d.datallowconn, true), "
                                "exists (select 1 from pg_locks l where l.locktype = 'object' and l.granted "
@@ -322,6 +339,9 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
             if (asked.exec() && asked.next())
                 state = SetDatabaseState{asked.value(0).toBool(), asked.value(1).toBool(), asked.value(2).toBool(),
                                          asked.value(3).toBool()};
+            else
+                silent = statementError(asked.lastQuery(), asked.lastError(), DataSource::Engine::PostgreSQL).kind ==
+                         ErrorKind::Disconnected;
         }
         asked = QSqlQuery();
         db.close();
@@ -331,6 +351,13 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
 }
 
 } // namespace
+
+Result<void> takeServerSettings(const QSqlDatabase &db)
+{
+    QSqlQuery settings(db);
+    if (settings.exec(serverdoor::sessionSettings())) return {};
+    return statementError(serverdoor::sessionSettings(), settings.lastError(), DataSource::Engine::PostgreSQL);
+}
 
 AppError serverConnectFailure(const DataSource &source, const QSqlError &error, const QString &applicationName)
 {
@@ -360,7 +387,15 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
     case serverprobe::Ping::Accepting:
         break;
     }
-    const std::optional<SetDatabaseState> set = askMaintenance(source, applicationName);
+    const auto lostOnTheWay = [&] {
+        return makeError(failedMessage(),
+                         QStringLiteral("与数据库服务器 %1 的连接中断或超时，请检查网络后再试。").arg(server),
+                         ErrorKind::Disconnected);
+    };
+    bool silent = false;
+    const std::optional<SetDatabaseState> set = askMaintenance(source, applicationName, silent);
+    // a server found silent is not waited on again
+    if (silent) return lostOnTheWay();
     if (set && set->doorClosed) return closedDoor();
     if (set && !set->exists) return noDatabase();
     if (set && set->held)
@@ -379,14 +414,13 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
             QStringLiteral("刚才未能连接数据库服务器 %1 上的账套数据库，现在已能连接，请再试一次。").arg(server),
             ErrorKind::Disconnected);
     const QByteArray &code = trial.code;
+    // the login turned away: kind Invalid, the user name or the password (none saved, or a wrong one) is what to mend
     if (trial.needsPassword || code.startsWith("28"))
         return makeError(
             failedMessage(),
-            QStringLiteral("数据库服务器拒绝了连接 %1，请检查用户名、密码和服务器的设置。").arg(source.describe()));
-    if (code.isEmpty())
-        return makeError(failedMessage(),
-                         QStringLiteral("与数据库服务器 %1 的连接中断或超时，请检查网络后再试。").arg(server),
-                         ErrorKind::Disconnected);
+            QStringLiteral("数据库服务器拒绝了连接 %1，请检查用户名、密码和服务器的设置。").arg(source.describe()),
+            ErrorKind::Invalid);
+    if (code.isEmpty()) return lostOnTheWay();
     if (code == "3D000") return noDatabase();
     if (code.startsWith("57P")) return notTaking();
     if (code == "53300")
@@ -692,13 +726,21 @@ void Tdata::closeConnection()
 bool Tdata::connectionLost() const
 {
     if (!m_source.isServer()) return false;
-    return !m_driver || !admitOnConnection() || serverConnectionLost(serverHandle(m_driver));
+    return !m_driver || foundLost() || serverConnectionLost(serverHandle(m_driver));
+}
+
+bool Tdata::foundLost() const
+{
+    return m_lostConnection != 0 && m_lostConnection == m_connectionNumber;
 }
 
 Result<bool> Tdata::reconnect(const AppError *failure) const
 {
     if (m_transactionDepth > 0 || !m_source.isServer()) return false;
     if (!(failure && failure->kind == ErrorKind::Disconnected) && !connectionLost()) return false;
+    // the statement that found the server silent is not followed by a wait on it: its action ends in the loss's words,
+    // and the next one connects again
+    if (m_silentConnection != 0 && m_silentConnection == m_connectionNumber) return false;
     // what reads from the lost connection and the statements kept on it go, as at closing
     const QHash<int, std::function<void()>> closing = std::exchange(m_pool->closing, {});
     for (const std::function<void()> &release : closing)
@@ -754,8 +796,11 @@ Result<void> Tdata::admitInScope() const
 Result<void> Tdata::admitOnConnection() const
 {
     // a socket whose peer went silent may still be open to libpq: a statement sent on it would wait all over again
-    if (m_lostConnection != 0 && m_lostConnection == m_connectionNumber)
+    if (foundLost()) {
+        m_silentConnection = 0; // a later statement: connecting again is due from here on
         return lostConnection(QStringLiteral("an earlier statement on this connection got no answer from the server"));
+    }
+    m_sentAt.start();
     return {};
 }
 
@@ -768,7 +813,12 @@ AppError Tdata::noteFailure(AppError failure) const
 
 void Tdata::noteLost(const AppError &failure) const
 {
-    if (failure.kind == ErrorKind::Disconnected && m_source.isServer()) m_lostConnection = m_connectionNumber;
+    if (failure.kind != ErrorKind::Disconnected || !m_source.isServer()) return;
+    m_lostConnection = m_connectionNumber;
+    // A server that ends a connection (stopped, restarted, its session ended) is heard at once; a statement that waited
+    // this long without an answer and then lost its connection found the server silent: this computer's socket gave
+    // it up.
+    if (m_sentAt.isValid() && m_sentAt.elapsed() >= kSilentAfterMs) m_silentConnection = m_connectionNumber;
 }
 
 void Tdata::noteSave(const QString &key, const QString &number)

@@ -7,6 +7,7 @@
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -154,8 +155,11 @@ class Tdata {
     Result<void> admit() const;
     Result<void> admitInScope() const;
     // Refuses a statement, unsent, on a server connection a statement of which failed without the server's answer:
-    // in the lost-connection words (kind Disconnected), so that the caller connects again.
+    // in the lost-connection words (kind Disconnected), so that the caller connects again. Otherwise notes when the
+    // statement goes out.
     Result<void> admitOnConnection() const;
+    // Whether a statement of the open connection failed without the server's answer.
+    bool foundLost() const;
     // Refuses a statement that is not a query (for the readers).
     static Result<void> admitRead(const QString &sql);
     Result<QSqlQuery> exec(const QString &sql, const QVariantList &values) const;
@@ -214,8 +218,9 @@ class Tdata {
     void closeConnection();
     // After a lost server connection, outside a transaction: connects once more with the set's settings and the
     // password file; what was kept on the lost connection (prepared statements, a list's statements) goes with it.
-    // True when a new connection is open, false when none was due (inside a transaction, the connection not lost: the
-    // caller's failure stands). Otherwise why none could be made (kind Disconnected; Busy for another program's lock):
+    // True when a new connection is open, false when none was due (inside a transaction, the connection not lost, or
+    // lost by the statement that found the server silent, on which nothing waits again in its action: the caller's
+    // failure stands). Otherwise why none could be made (kind Disconnected; Busy for another program's lock):
     // a server out of reach in the words of a lost connection with what the network does, any other cause in the
     // words an opening says it with (a restore's door, a right or a database gone, a full server). `failure`: the
     // error that showed the loss (a server ending the connection says so before libpq sees the connection's end).
@@ -261,6 +266,11 @@ class Tdata {
     quint64 m_connectionNumber = 0;
     // The connection (its number) a statement of which failed without the server's answer: lost, until the next.
     mutable quint64 m_lostConnection = 0;
+    // The connection (its number) found silent by the last statement sent on it (no answer for long, then lost): not
+    // connected again for that statement; a later statement connects again.
+    mutable quint64 m_silentConnection = 0;
+    // When the last statement on the connection went out.
+    mutable QElapsedTimer m_sentAt;
 };
 
 template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
@@ -297,9 +307,13 @@ AppError statementError(const QString &sql, const QSqlError &error, DataSource::
 // The engine of a query's connection (SQLite where no server's driver runs it).
 DataSource::Engine engineOf(const QSqlDriver *driver);
 int systemErrorOf(sqlite3 *connection);
+// Gives a session just opened on a server the server's settings every program's session takes
+// (serverdoor::sessionSettings); fails as the statement does (a lost connection in its words).
+Result<void> takeServerSettings(const QSqlDatabase &db);
 // Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
 // connections, a restore's door closed for the database (asked on a maintenance database when the database itself
-// cannot be connected to, as while a restore swaps it), no such database, or a login turned away. The client
+// cannot be connected to, as while a restore swaps it), no such database, or a login turned away (kind Invalid). A
+// server found silent on the way is not asked anything more: said as the network (kind Disconnected). The client
 // library's text goes to the log only.
 AppError serverConnectFailure(const DataSource &source, const QSqlError &error,
                               const QString &applicationName = QStringLiteral("storeledger"));
