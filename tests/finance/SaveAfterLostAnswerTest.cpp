@@ -140,6 +140,15 @@ class SaveAfterLostAnswer : public SettlementFixture {
                 2};
     }
 
+    // A receivable and a payable entered by hand, an other income and an other expense voucher, a bank transfer.
+    QList<Saver> everySaver()
+    {
+        return {debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
+                debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
+                voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
+                voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    }
+
     QLineEdit *box(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QString::fromLatin1(name)); }
     // Text typed over what a box holds, as a user selects it all and types.
     void typeOver(QWidget &w, const char *name, const QString &text)
@@ -176,11 +185,7 @@ INSTANTIATE_OVER_EACH_TRANSPORT(SaveAfterLostAnswerOverEachTransport);
 // such. A later new record showing the same draft number is stored apart.
 TEST_P(SaveAfterLostAnswerOverEachTransport, TheRetryStoresOneRecordThatPostsOnce)
 {
-    const Saver savers[] = {
-        debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
-        debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
-        voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
-        voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    const QList<Saver> savers = everySaver();
     for (const Saver &s : savers) {
         for (const SaveFailure &failure : saveFailures()) {
             SCOPED_TRACE(failure.name);
@@ -222,11 +227,7 @@ TEST_P(SaveAfterLostAnswerOverEachTransport, TheRetryStoresOneRecordThatPostsOnc
 TEST_F(SaveAfterLostAnswer, TheRetryNeverTakesAnotherProgramsRecordOfItsNumber)
 {
     SERVER_ONLY();
-    const Saver savers[] = {
-        debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
-        debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
-        voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
-        voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    const QList<Saver> savers = everySaver();
     Tdata other;
     ASSERT_TRUE(other.open(db.data().source()).ok());
     for (const Saver &s : savers) {
@@ -261,11 +262,7 @@ TEST_F(SaveAfterLostAnswer, TheRetryNeverTakesAnotherProgramsRecordOfItsNumber)
 TEST_F(SaveAfterLostAnswer, ARetryWhileTheFirstCommitStillRunsStoresNothingAndTheRecordIsStoredOnce)
 {
     SERVER_ONLY();
-    const Saver savers[] = {
-        debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
-        debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
-        voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
-        voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    const QList<Saver> savers = everySaver();
     for (const Saver &s : savers) {
         SCOPED_TRACE(s.name);
         const QString draft = MakeDocumentNumber(db.data(), s.draftKind);

@@ -79,6 +79,27 @@ struct TillOnServer {
     Tdata till;
 };
 
+// The till's screen on a set, the cashier logged in: every payment it asks for is noted as "number/amount" and paid.
+struct PayingScreen {
+    explicit PayingScreen(TillOnServer &f) : screen(f.till, f.db.folder())
+    {
+        screen.setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &request) {
+            settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
+            return TillSettleOutcome::Paid;
+        });
+        f.logIn(screen);
+    }
+    till::TillWindow screen;
+    QStringList settled;
+};
+
+// The one sale stored is the one paid, with its two 可乐.
+void expectOneSaleOfTwoPaid(TestDatabase &db, const QStringList &settled)
+{
+    EXPECT_EQ(rowsText(db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
+    EXPECT_EQ(db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+}
+
 } // namespace
 
 TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
@@ -124,12 +145,8 @@ TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
         TillOnServer f(transport);
         QStringList settled;
         {
-            till::TillWindow screen(f.till, f.db.folder());
-            screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
-                settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
-                return TillSettleOutcome::Paid;
-            });
-            f.logIn(screen);
+            PayingScreen paying(f);
+            till::TillWindow &screen = paying.screen;
             const QString number = screen.findChild<QLabel *>(QStringLiteral("Label20"))->text();
             userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
             typeIntoFocus(QStringLiteral("6901\n"));
@@ -137,15 +154,15 @@ TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
                 LostCommit lost;
                 QTest::keyClick(&screen, Qt::Key_F8);
             }
-            EXPECT_TRUE(settled.isEmpty());
+            EXPECT_TRUE(paying.settled.isEmpty());
             EXPECT_TRUE(saidAsALostAnswer(f.prompts.last()));
             userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
             typeIntoFocus(QStringLiteral("6901\n"));
             QTest::keyClick(&screen, Qt::Key_F8);
+            settled = paying.settled;
             EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'\n').toStdString();
         }
-        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
-        EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+        expectOneSaleOfTwoPaid(f.db, settled);
     }
 }
 
@@ -159,12 +176,8 @@ TEST(TillLostConnection, F8WhileTheFirstSavesCommitStillRunsStoresNothingAndTheS
     TillOnServer f;
     QStringList settled;
     {
-        till::TillWindow screen(f.till, f.db.folder());
-        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
-            settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
-            return TillSettleOutcome::Paid;
-        });
-        f.logIn(screen);
+        PayingScreen paying(f);
+        till::TillWindow &screen = paying.screen;
         const QString number = screen.saleNumber();
         userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
         typeIntoFocus(QStringLiteral("6901\n6901\n"));
@@ -177,14 +190,14 @@ TEST(TillLostConnection, F8WhileTheFirstSavesCommitStillRunsStoresNothingAndTheS
             EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
             EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上次保存的结果还不能确定")))
                 << f.prompts.last().toStdString();
-            EXPECT_TRUE(settled.isEmpty());
+            EXPECT_TRUE(paying.settled.isEmpty());
             EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
         }
         QTest::keyClick(&screen, Qt::Key_F8);
+        settled = paying.settled;
         EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'|').toStdString();
     }
-    EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
-    EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+    expectOneSaleOfTwoPaid(f.db, settled);
 }
 
 // 废单 → 是 whose own answer is lost: on a new sale a save of which (its answer lost) stored it, or on a sale
