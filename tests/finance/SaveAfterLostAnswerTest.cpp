@@ -140,6 +140,15 @@ class SaveAfterLostAnswer : public SettlementFixture {
                 2};
     }
 
+    // A receivable and a payable entered by hand, an other income and an other expense voucher, a bank transfer.
+    QList<Saver> everySaver()
+    {
+        return {debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
+                debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
+                voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
+                voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    }
+
     QLineEdit *box(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QString::fromLatin1(name)); }
     // Text typed over what a box holds, as a user selects it all and types.
     void typeOver(QWidget &w, const char *name, const QString &text)
@@ -176,11 +185,7 @@ INSTANTIATE_OVER_EACH_TRANSPORT(SaveAfterLostAnswerOverEachTransport);
 // such. A later new record showing the same draft number is stored apart.
 TEST_P(SaveAfterLostAnswerOverEachTransport, TheRetryStoresOneRecordThatPostsOnce)
 {
-    const Saver savers[] = {
-        debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
-        debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
-        voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
-        voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    const QList<Saver> savers = everySaver();
     for (const Saver &s : savers) {
         for (const SaveFailure &failure : saveFailures()) {
             SCOPED_TRACE(failure.name);
@@ -222,11 +227,7 @@ TEST_P(SaveAfterLostAnswerOverEachTransport, TheRetryStoresOneRecordThatPostsOnc
 TEST_F(SaveAfterLostAnswer, TheRetryNeverTakesAnotherProgramsRecordOfItsNumber)
 {
     SERVER_ONLY();
-    const Saver savers[] = {
-        debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
-        debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
-        voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
-        voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    const QList<Saver> savers = everySaver();
     Tdata other;
     ASSERT_TRUE(other.open(db.data().source()).ok());
     for (const Saver &s : savers) {
@@ -251,6 +252,40 @@ TEST_F(SaveAfterLostAnswer, TheRetryNeverTakesAnotherProgramsRecordOfItsNumber)
         EXPECT_EQ(db.count(s.table, c(s.numberColumn) + QStringLiteral("=?"), {draft}), 1);
         EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改%'")), changes);
         EXPECT_DOUBLE_EQ(s.posted() - postedBefore, 75);
+    }
+}
+
+// A new receivable, payable, other income, other expense or bank transfer whose COMMIT reached the server but was
+// still running there when its answer was lost (as on a slow link or a busy disk): saved again meanwhile, it is said
+// undecided and nothing is stored; saved again once the server ended that COMMIT, one record is stored, under the
+// draft's number, with the last try's amount, and it comes to the party's debt or the account's balance once.
+TEST_F(SaveAfterLostAnswer, ARetryWhileTheFirstCommitStillRunsStoresNothingAndTheRecordIsStoredOnce)
+{
+    SERVER_ONLY();
+    const QList<Saver> savers = everySaver();
+    for (const Saver &s : savers) {
+        SCOPED_TRACE(s.name);
+        const QString draft = MakeDocumentNumber(db.data(), s.draftKind);
+        const int before = db.count(s.table);
+        const double postedBefore = s.posted();
+        {
+            HeldCommit held(db, db.data());
+            Result<QString> failed = s.save(db.data(), draft, QStringLiteral("44"));
+            ASSERT_FALSE(failed.ok());
+            EXPECT_TRUE(saidAsALostAnswer(errorText(failed.error())));
+            Result<QString> undecided = s.save(db.data(), draft, QStringLiteral("45"));
+            ASSERT_FALSE(undecided.ok());
+            EXPECT_EQ(undecided.error().kind, ErrorKind::Busy);
+            EXPECT_TRUE(undecided.error().message.startsWith(QStringLiteral("上次保存的结果还不能确定")))
+                << undecided.error().message.toStdString();
+            EXPECT_EQ(db.count(s.table), before);
+        }
+        Result<QString> saved = s.save(db.data(), draft, QStringLiteral("46"));
+        ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+        EXPECT_EQ(db.count(s.table), before + 1);
+        EXPECT_EQ(db.count(s.table, c(s.numberColumn) + QStringLiteral("=?"), {draft}), 1);
+        EXPECT_DOUBLE_EQ(s.posted() - postedBefore, 46);
+        EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("编码=?"), {draft}), s.journalRows);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/windows/dialogs/Prompts.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
@@ -180,4 +181,56 @@ TEST(CommitFailures, FailedStatementsAreNamedByTheEnginesCode)
         EXPECT_TRUE(engineReason(error).contains(c.text)) << engineReason(error).toStdString();
         EXPECT_FALSE(hasLatinLetters(errorText(error))) << errorText(error).toStdString();
     }
+}
+
+// A COMMIT whose answer was lost (after the server committed, or before it reached the server) is said as the lost
+// connection with its outcome not known, never as undone, naming the action tried and how to find its outcome by
+// that same action: a save saved again, a void voided again (marked or not), any other change looked up.
+TEST(CommitFailures, AnUnknownOutcomeNamesTheActionTriedAndIsNeverCalledUndone)
+{
+    SERVER_ONLY();
+    using Action = TransactionScope::Action;
+    const QString again[] = {QStringLiteral("再保存一次"), QStringLiteral("再作废一次"), QStringLiteral("查看结果")};
+    const struct {
+        const char *name;
+        Action action;
+        bool noted; // the action noted a save of a draft (Tdata::noteSave)
+        QString heading;
+        const QString &told;
+    } cases[] = {
+        {"a save", Action::Change, true, QStringLiteral("与数据库的连接已断开，保存的结果还不能确定"), again[0]},
+        {"a void of a draft's save", Action::Void, true, QStringLiteral("与数据库的连接已断开，作废的结果还不能确定"),
+         again[1]},
+        {"a void of a stored record", Action::Void, false,
+         QStringLiteral("与数据库的连接已断开，作废的结果还不能确定"), again[1]},
+        {"another change", Action::Change, false, QStringLiteral("与数据库的连接已断开，操作的结果还不能确定"),
+         again[2]},
+    };
+    TestDatabase db;
+    int unit = 0;
+    for (const auto &c : cases)
+        for (const commit_seam::Loss loss : {commit_seam::Loss::AfterCommit, commit_seam::Loss::BeforeCommit}) {
+            SCOPED_TRACE(loss == commit_seam::Loss::AfterCommit ? "after the commit" : "before the commit");
+            SCOPED_TRACE(c.name);
+            const QString number = QString::number(++unit);
+            Result<void> done = Result<void>();
+            {
+                LostCommit lost(loss);
+                TransactionScope action(db.data(), c.action);
+                ASSERT_TRUE(db.data()
+                                .run(QStringLiteral("insert into 单位(编号,单位名) values(?,?)"),
+                                     {number, QStringLiteral("个")})
+                                .ok());
+                if (c.noted) db.data().noteSave(QStringLiteral("单位 ") + number, number);
+                done = action.commit();
+            }
+            ASSERT_FALSE(done.ok());
+            EXPECT_EQ(done.error().kind, ErrorKind::Disconnected);
+            const Said said = sayError(done.error());
+            EXPECT_TRUE(said.shown.startsWith(c.heading)) << said.shown.toStdString();
+            EXPECT_FALSE(said.shown.contains(QStringLiteral("未完成"))) << said.shown.toStdString();
+            EXPECT_FALSE(hasLatinLetters(said.shown)) << said.shown.toStdString();
+            for (const QString &words : again)
+                EXPECT_EQ(said.shown.contains(words), &words == &c.told) << said.shown.toStdString();
+        }
 }

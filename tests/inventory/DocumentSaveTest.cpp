@@ -584,6 +584,64 @@ TEST_F(DocumentSave, ARetryAfterALostAnswerStoresTheDocumentOnceWhateverCameBetw
     }
 }
 
+// A purchase receipt, a purchase order (saved inside the order actions' own transaction) or a copy of a stored receipt
+// whose COMMIT reached the server but was still running there when its answer was lost (as on a slow link or a busy
+// disk): tried again meanwhile, it is said undecided and nothing is stored; tried again once the server ended that
+// COMMIT, one document is stored, under the first try's number, with the last try's lines.
+TEST_F(DocumentSave, ARetryWhileTheFirstCommitStillRunsStoresNothingAndTheDocumentIsStoredOnce)
+{
+    SERVER_ONLY();
+    db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
+    const QString source = saved({line("S1", "个", 5, 2)});
+    ASSERT_TRUE(engine.approve(receipt, source, by).ok());
+    inventory::OrderDocumentActions orders{db.data(), engine};
+    const DocumentKindInfo &order = documentKind(TDocumentKind::dkPurchaseOrder);
+    struct Saver {
+        const char *name;
+        const DocumentKindInfo &kind;
+        std::function<Result<QString>(const QString &number, double quantity)> save;
+    };
+    auto saveBy = [&](const DocumentKindInfo &kind, DocumentActions &actions) {
+        return [&, &kind = kind, &actions = actions](const QString &number, double quantity) {
+            DocumentRecord r = draft({line("S1", "个", quantity, 2)});
+            r.head.number = number;
+            return actions.save(kind, r, SaveMode::New, by);
+        };
+    };
+    const Saver savers[] = {
+        {"a purchase receipt", receipt, saveBy(receipt, engine)},
+        {"a purchase order", order, saveBy(order, orders)},
+        {"a copy of a stored receipt", receipt,
+         [&](const QString &, double) { return engine.copy(receipt, source, receipt, by); }}};
+    for (const Saver &s : savers) {
+        SCOPED_TRACE(s.name);
+        const QString heads = s.kind.numberTable.toString(), lines = s.kind.lineTable.toString();
+        const QString number = engine.newNumber(s.kind);
+        const int before = db.count(heads);
+        {
+            HeldCommit held(db, db.data());
+            Result<QString> failed = s.save(number, 5);
+            ASSERT_FALSE(failed.ok());
+            EXPECT_TRUE(saidAsALostAnswer(errorText(failed.error())));
+            Result<QString> undecided = s.save(number, 6);
+            ASSERT_FALSE(undecided.ok()) << undecided->toStdString();
+            EXPECT_EQ(undecided.error().kind, ErrorKind::Busy);
+            EXPECT_TRUE(undecided.error().message.startsWith(QStringLiteral("上次保存的结果还不能确定")))
+                << undecided.error().message.toStdString();
+            EXPECT_EQ(db.count(heads), before);
+        }
+        Result<QString> stored = s.save(number, 7);
+        ASSERT_TRUE(stored.ok()) << stored.error().message.toStdString();
+        EXPECT_EQ(db.count(heads), before + 1);
+        EXPECT_EQ(*stored, number);
+        if (&s != &savers[2]) {
+            EXPECT_DOUBLE_EQ(
+                db.value(QStringLiteral("select 数量 from %1 where 单号=?").arg(lines), {number}).toDouble(), 7);
+        }
+        clock.advance(1);
+    }
+}
+
 // A save, or a copy, whose COMMIT never reached the server (the connection lost before it), then another program
 // stores its own document under the number the lost try had: the retry stores a document of its own under the next
 // free number, and the other program's document keeps its lines. So for a receipt, an order (saved inside the order

@@ -8,10 +8,14 @@
 
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include <libpq-fe.h>
 #include <netinet/in.h>
@@ -215,11 +219,122 @@ LostCommit::~LostCommit()
     commit_seam::loseNextCommit({});
 }
 
+namespace {
+// The lock a held COMMIT waits on (two keys: apart from the one-key locks the programs take).
+constexpr int kHoldClass = 86, kHoldKey = 2;
+} // namespace
+
+struct HeldCommit::State {
+    QString holderName = QStringLiteral("held-commit-") + QUuid::createUuid().toString(QUuid::Id128);
+    QSqlDatabase holder;
+    int backend = 0;
+    bool released = false;
+    std::atomic<bool> stop{false}, cut{false};
+    std::thread watcher;
+
+    bool run(const QString &sql)
+    {
+        QSqlQuery q(holder);
+        const bool done = q.exec(sql);
+        EXPECT_TRUE(done) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return done;
+    }
+};
+
+HeldCommit::HeldCommit(TestDatabase &db, const Tdata &data) : m_state(std::make_unique<State>())
+{
+    State &s = *m_state;
+    const DataSource source = db.source();
+    s.holder = testserver::connection(source, s.holderName);
+    if (!s.holder.isOpen()) {
+        ADD_FAILURE() << "no connection to hold a COMMIT with";
+        return;
+    }
+    // a save's mark waits at the COMMIT of the connection the setting is made on, until the lock is free
+    s.run(QStringLiteral("create or replace function held_commit() returns trigger language plpgsql as $$ begin "
+                         "if current_setting('heldcommit.active', true) = 'on' then set local lock_timeout = 0; perform "
+                         "pg_advisory_xact_lock(%1, %2); end if; return null; end $$")
+              .arg(kHoldClass)
+              .arg(kHoldKey));
+    s.run(QStringLiteral("create constraint trigger held_commit after insert on 保存标记 deferrable initially deferred "
+                         "for each row execute function held_commit()"));
+    s.run(QStringLiteral("select pg_advisory_lock(%1, %2)").arg(kHoldClass).arg(kHoldKey));
+    // read through the program's own reads: a connection lost before is made again first
+    const Result<QVariant> backend = data.scalar(QStringLiteral("select pg_backend_pid()"));
+    EXPECT_TRUE(backend.ok());
+    s.backend = backend ? backend->toInt() : 0;
+    EXPECT_TRUE(QSqlQuery(data.database()).exec(QStringLiteral("set heldcommit.active = 'on'")));
+    PGconn *const connection = serverHandle(data.database());
+    const int socket = connection ? PQsocket(connection) : -1;
+    EXPECT_GE(socket, 0);
+    // Once the server waits at the COMMIT, the program's socket reads its end: its side alone is shut, so the server
+    // goes on as it would with a link that lost the answer.
+    s.watcher = std::thread([&s, source, socket] {
+        const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
+                         database = source.database.toUtf8(), user = source.user.toUtf8();
+        const char *keys[] = {"host", "port", "dbname", "user", nullptr};
+        const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(), nullptr};
+        PGconn *watch = PQconnectdbParams(keys, values, 0);
+        const QByteArray backend = QByteArray::number(s.backend);
+        const char *parameters[] = {backend.constData()};
+        for (int round = 0; round < 3000 && !s.stop; ++round) { // 30 s at most
+            PGresult *waiting = PQexecParams(watch,
+                                             "select 1 from pg_locks where pid=$1::int and locktype='advisory' and "
+                                             "not granted",
+                                             1, nullptr, parameters, nullptr, nullptr, 0);
+            const bool atCommit = PQresultStatus(waiting) == PGRES_TUPLES_OK && PQntuples(waiting) > 0;
+            PQclear(waiting);
+            if (atCommit) {
+                s.cut = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        PQfinish(watch);
+        if (socket >= 0 && !s.stop) ::shutdown(socket, SHUT_RD); // never left waiting without end
+    });
+}
+
+void HeldCommit::release()
+{
+    State &s = *m_state;
+    if (s.released || !s.holder.isOpen()) return;
+    s.released = true;
+    s.run(QStringLiteral("select pg_advisory_unlock(%1, %2)").arg(kHoldClass).arg(kHoldKey));
+    // the held transaction ended once its session has no transaction id any more
+    for (int round = 0; round < 1000; ++round) {
+        QSqlQuery q(s.holder);
+        if (q.exec(QStringLiteral("select 1 from pg_stat_activity where pid=%1 and backend_xid is not null")
+                       .arg(s.backend)) &&
+            !q.next())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the held COMMIT did not end";
+}
+
+HeldCommit::~HeldCommit()
+{
+    State &s = *m_state;
+    s.stop = true;
+    if (s.watcher.joinable()) s.watcher.join();
+    if (s.holder.isOpen()) {
+        EXPECT_TRUE(s.cut) << "no COMMIT was held";
+        release();
+        s.run(QStringLiteral("drop trigger held_commit on 保存标记"));
+        s.run(QStringLiteral("drop function held_commit()"));
+        s.holder.close();
+    }
+    s.holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(s.holderName);
+}
+
 ::testing::AssertionResult saidAsALostAnswer(const QString &shown)
 {
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     if (!shown.startsWith(QStringLiteral("与数据库的连接已断开")) || !shown.contains(QStringLiteral("还不能确定")) ||
         shown.contains(QStringLiteral("保存失败")) || shown.contains(QStringLiteral("数据未写入")) ||
+        shown.contains(QStringLiteral("未完成")) ||
         shown.contains(QStringLiteral("数据库操作失败")) || shown.contains(latin))
         return ::testing::AssertionFailure() << "told: " << shown.toStdString();
     return ::testing::AssertionSuccess();

@@ -86,8 +86,28 @@ class LostCommit {
     std::optional<LostAnswers> m_lost;
 };
 
+// While it lives, the next COMMIT of `data`'s connection that writes a save's mark (Tdata::noteSave) reaches the
+// server and stays running there, waiting at its end on a lock this holds, as a COMMIT late on a slow link or slow on
+// a busy disk does; once the server is at it, the program's connection loses the answer (its socket reads its end;
+// the server sees nothing of that). release() lets the server end it, committed. On the server only, over its local
+// socket; other connections' COMMITs are not held.
+class HeldCommit {
+  public:
+    HeldCommit(TestDatabase &db, const Tdata &data);
+    ~HeldCommit();
+    HeldCommit(const HeldCommit &) = delete;
+    HeldCommit &operator=(const HeldCommit &) = delete;
+    // The held COMMIT goes on; once this returns the server has ended its transaction.
+    void release();
+
+  private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Whether `shown`, what a person is told of a save whose COMMIT's answer was lost, says so in the lost-connection
-// words (its outcome not known yet): never that the save failed or stored nothing, nor a word of the engine's.
+// words (its outcome not known yet): never that the save failed, was not done or stored nothing, nor a word of the
+// engine's.
 ::testing::AssertionResult saidAsALostAnswer(const QString &shown);
 
 // How a save fails before it is tried again: a statement of it refused, or on the server the connection lost at its

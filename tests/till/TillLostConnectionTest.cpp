@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -78,6 +79,27 @@ struct TillOnServer {
     TestDatabase db;
     Tdata till;
 };
+
+// The till's screen on a set, the cashier logged in: every payment it asks for is noted as "number/amount" and paid.
+struct PayingScreen {
+    explicit PayingScreen(TillOnServer &f) : screen(f.till, f.db.folder())
+    {
+        screen.setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &request) {
+            settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
+            return TillSettleOutcome::Paid;
+        });
+        f.logIn(screen);
+    }
+    till::TillWindow screen;
+    QStringList settled;
+};
+
+// The one sale stored is the one paid, with its two 可乐.
+void expectOneSaleOfTwoPaid(TestDatabase &db, const QStringList &settled)
+{
+    EXPECT_EQ(rowsText(db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
+    EXPECT_EQ(db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+}
 
 } // namespace
 
@@ -124,12 +146,8 @@ TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
         TillOnServer f(transport);
         QStringList settled;
         {
-            till::TillWindow screen(f.till, f.db.folder());
-            screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
-                settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
-                return TillSettleOutcome::Paid;
-            });
-            f.logIn(screen);
+            PayingScreen paying(f);
+            till::TillWindow &screen = paying.screen;
             const QString number = screen.findChild<QLabel *>(QStringLiteral("Label20"))->text();
             userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
             typeIntoFocus(QStringLiteral("6901\n"));
@@ -137,15 +155,132 @@ TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
                 LostCommit lost;
                 QTest::keyClick(&screen, Qt::Key_F8);
             }
-            EXPECT_TRUE(settled.isEmpty());
+            EXPECT_TRUE(paying.settled.isEmpty());
             EXPECT_TRUE(saidAsALostAnswer(f.prompts.last()));
             userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
             typeIntoFocus(QStringLiteral("6901\n"));
             QTest::keyClick(&screen, Qt::Key_F8);
+            settled = paying.settled;
             EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'\n').toStdString();
         }
-        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
-        EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+        expectOneSaleOfTwoPaid(f.db, settled);
+    }
+}
+
+// F8's save reaches the server but its COMMIT is still running there when the till loses the answer (late on a slow
+// link, slow on a busy disk): said as such; F8 again meanwhile says the first save is still undecided, stores nothing
+// and asks for no payment; F8 once the server ended that COMMIT goes on to the payment of the one stored sale, its
+// lines as the screen shows them.
+TEST(TillLostConnection, F8WhileTheFirstSavesCommitStillRunsStoresNothingAndTheSaleIsPaidOnce)
+{
+    SERVER_ONLY();
+    TillOnServer f;
+    QStringList settled;
+    {
+        PayingScreen paying(f);
+        till::TillWindow &screen = paying.screen;
+        const QString number = screen.saleNumber();
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n6901\n"));
+        {
+            HeldCommit held(f.db, f.till);
+            QTest::keyClick(&screen, Qt::Key_F8);
+            EXPECT_TRUE(saidAsALostAnswer(f.prompts.last()));
+            f.prompts.shown.clear();
+            QTest::keyClick(&screen, Qt::Key_F8);
+            EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上次保存的结果还不能确定")))
+                << f.prompts.last().toStdString();
+            EXPECT_TRUE(paying.settled.isEmpty());
+            EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+        }
+        QTest::keyClick(&screen, Qt::Key_F8);
+        settled = paying.settled;
+        EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'|').toStdString();
+    }
+    expectOneSaleOfTwoPaid(f.db, settled);
+}
+
+// 废单 → 是 whose own answer is lost: on a new sale a save of which (its answer lost) stored it, or on a sale
+// reopened after its payment was cancelled; the void's COMMIT lost after the server committed, before it reached the
+// server, or still running there until the test lets it end. The till says the void's outcome is not known and tells
+// to void again, never to save. Doing so (废单 → 是), or pressing F8 instead, leaves the sale voided: nothing of it
+// stored, held or asked to be paid; while the void still runs either key says it is undecided and changes nothing.
+TEST(TillLostConnection, AVoidWhoseAnswerWasLostStaysAVoidWhateverKeyFollows)
+{
+    SERVER_ONLY();
+    enum class VoidLoss { AfterCommit, BeforeCommit, StillRunning };
+    const struct {
+        const char *name;
+        bool reopened;
+        VoidLoss loss;
+        Qt::Key next;
+    } cases[] = {
+        {"a new sale, the void's answer lost after the commit, voided again", false, VoidLoss::AfterCommit,
+         Qt::Key_F3},
+        {"a new sale, the void lost before the commit, voided again", false, VoidLoss::BeforeCommit, Qt::Key_F3},
+        {"a new sale, the void still running, voided again", false, VoidLoss::StillRunning, Qt::Key_F3},
+        {"a new sale, the void's answer lost after the commit, then F8", false, VoidLoss::AfterCommit, Qt::Key_F8},
+        {"a new sale, the void still running, then F8", false, VoidLoss::StillRunning, Qt::Key_F8},
+        {"a reopened sale, the void's answer lost after the commit, voided again", true, VoidLoss::AfterCommit,
+         Qt::Key_F3},
+        {"a reopened sale, the void's answer lost after the commit, then F8", true, VoidLoss::AfterCommit,
+         Qt::Key_F8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TillOnServer f;
+        int asked = 0; // payments asked for
+        till::TillWindow screen(f.till, f.db.folder());
+        screen.setSettleHook([&asked](QWidget *, Tdata &, const TillSettleRequest &) {
+            ++asked;
+            return TillSettleOutcome::Cancelled;
+        });
+        f.logIn(screen);
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n"));
+        if (c.reopened) {
+            QTest::keyClick(&screen, Qt::Key_F8);
+            ASSERT_EQ(asked, 1) << f.prompts.shown.join(u'|').toStdString();
+        } else {
+            LostCommit lost;
+            QTest::keyClick(&screen, Qt::Key_F8);
+        }
+        ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+        const int askedBefore = asked;
+        f.prompts.shown.clear();
+        {
+            std::optional<LostCommit> lost;
+            std::optional<HeldCommit> held;
+            if (c.loss == VoidLoss::StillRunning)
+                held.emplace(f.db, f.till);
+            else
+                lost.emplace(c.loss == VoidLoss::AfterCommit ? commit_seam::Loss::AfterCommit
+                                                             : commit_seam::Loss::BeforeCommit);
+            QTest::keyClick(&screen, Qt::Key_F3);
+            const QString told = f.prompts.last();
+            EXPECT_TRUE(saidAsALostAnswer(told));
+            EXPECT_TRUE(told.contains(QStringLiteral("再作废一次"))) << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("保存一次"))) << told.toStdString();
+            if (held) {
+                f.prompts.shown.clear();
+                QTest::keyClick(&screen, c.next);
+                EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上次作废的结果还不能确定")))
+                    << f.prompts.shown.join(u'|').toStdString();
+                EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1); // the void not ended yet
+            }
+        }
+        f.prompts.shown.clear();
+        QTest::keyClick(&screen, c.next);
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0) << f.prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
+        EXPECT_EQ(asked, askedBefore);
+        if (c.next == Qt::Key_F3 || !c.reopened) {
+            EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("0.00"));
+        }
+        if (c.next == Qt::Key_F8 && !c.reopened) {
+            EXPECT_EQ(f.prompts.shown, QStringList{QStringLiteral("此单据已经作废!")});
+        }
     }
 }
 

@@ -261,7 +261,7 @@ Result<void> voidTillSale(Tdata &data, const OperatorContext &by, const QString 
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     const QString n = number.trimmed();
     if (n.isEmpty()) return {};
-    TransactionScope tx(data);
+    TransactionScope tx(data, TransactionScope::Action::Void);
     if (Result<void> done = deleteTillSale(data, n); !done) return done;
     return tx.commit();
 }
@@ -275,7 +275,8 @@ Result<void> voidShownSale(Tdata &data, const OperatorContext &by, const QString
     Result<std::optional<QString>> stored = LostSaveOf(data, TDocumentKind::dkTillSale, number);
     if (!stored) return stored.error();
     if (!*stored) return {};
-    TransactionScope tx(data); // paid or voided by another till meanwhile: the delete below says so or does nothing
+    // paid or voided by another till meanwhile: the delete below says so or does nothing
+    TransactionScope tx(data, TransactionScope::Action::Void);
     if (Result<void> done = deleteTillSale(data, **stored); !done) return done;
     NoteLostSaveVoided(data, TDocumentKind::dkTillSale, number, **stored);
     return tx.commit();

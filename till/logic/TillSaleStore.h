@@ -42,11 +42,12 @@ struct TillSaleSaved {
 // (ErrorKind::Invalid). A card number names the sale's member only when it was read for this sale: the card of a
 // member whose 持卡人姓名 is `memberName`, or a reopened sale's own stored card; any other is refused
 // (ErrorKind::Invalid) and nothing is written. A new sale whose earlier save failed as a lost connection but was
-// stored is saved over that sale as a reopened one, under its number (TakeDocumentNumber).
+// stored is saved over that sale as a reopened one, under its number (TakeDocumentNumber); one a void of which was
+// done, though the void's answer was lost, is refused (ErrorKind::NotFound) and not stored again.
 Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder);
-// Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to
-// do; a sale already paid is refused (ErrorKind::Refused).
+// Deletes an unapproved till sale with its lines in one transaction (a void: its lost answer is said as one); a
+// number that is not saved is nothing to do; a sale already paid is refused (ErrorKind::Refused).
 Result<void> voidTillSale(Tdata &data, const OperatorContext &by, const QString &number);
 // Voids the sale on the screen (废单) as voidTillSale does: a reopened sale by its number; a new sale only where an
 // earlier save of it, whose answer was lost with the connection, stored it (LostSaveOf), under the number it was

@@ -113,7 +113,8 @@ class TillWindow : public QWidget {
     // sale steps
     bool defaultsSet();
     bool memberCheckPasses();
-    enum class Saved { No, Yes, Refused };
+    // Voided: a void of the new sale shown was done, though its answer was lost; said, and nothing stored
+    enum class Saved { No, Yes, Refused, Voided };
     Saved saveSale(QString *number);
     Result<void> holdSale();
     // A new sale after the one shown was stored or voided: it starts even when the list cannot be read (unread).

@@ -279,7 +279,8 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
         till::SaveDocument(m_data, OperatorContext{CashierNo, CashierName}, draft, m_folder);
     if (!saved) {
         showError(saved.error());
-        return Saved::Refused;
+        // a void of it was done, though its answer was lost: it is not stored again
+        return saved.error().kind == ErrorKind::NotFound && !draft.reopened ? Saved::Voided : Saved::Refused;
     }
     m_number->setText(saved->number);
     m_codeTyped = false;

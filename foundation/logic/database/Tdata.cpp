@@ -842,26 +842,31 @@ Result<qint64> Tdata::markSaves()
 
 void Tdata::commitSaveNotes()
 {
-    for (const QPair<QString, QString> &save : std::as_const(m_saveNotes))
-        for (LostSave &lost : m_lostSaves)
-            lost.saves.removeIf([&save](const QPair<QString, QString> &s) { return s.first == save.first; });
     // a marked transaction deleted the spent marks; its answer came, so its own mark is not asked for either
     if (!m_saveMark.isEmpty()) m_spentMarks = {std::exchange(m_saveMark, {})};
-    for (const LostSave &lost : std::as_const(m_lostSaves))
-        if (lost.saves.isEmpty()) m_spentMarks << lost.mark;
-    m_lostSaves.removeIf([](const LostSave &lost) { return lost.saves.isEmpty(); });
+    for (const QPair<QString, QString> &save : std::as_const(m_saveNotes))
+        settleSaves(save.first);
     m_saveNotes.clear();
 }
 
-void Tdata::loseSaveNotes(std::optional<qint64> transaction)
+void Tdata::settleSaves(const QString &key)
 {
-    if (transaction && !m_saveNotes.isEmpty()) m_lostSaves.append({*transaction, m_saveMark, m_saveNotes});
+    for (LostSave &lost : m_lostSaves)
+        lost.saves.removeIf([&key](const QPair<QString, QString> &s) { return s.first == key; });
+    for (const LostSave &lost : std::as_const(m_lostSaves))
+        if (lost.saves.isEmpty()) m_spentMarks << lost.mark;
+    m_lostSaves.removeIf([](const LostSave &lost) { return lost.saves.isEmpty(); });
+}
+
+void Tdata::loseSaveNotes(std::optional<qint64> transaction, bool voids)
+{
+    if (transaction && !m_saveNotes.isEmpty()) m_lostSaves.append({*transaction, m_saveMark, m_saveNotes, voids});
     m_saveNotes.clear();
     m_saveMark.clear(); // the spent marks are deleted again with the next mark
 }
 
-Result<std::optional<QString>> Tdata::lostSave(const QString &key,
-                                               const std::function<Result<bool>(const QString &number)> &isStored)
+Result<Tdata::LostSaveFound> Tdata::lostSave(const QString &key,
+                                             const std::function<Result<bool>(const QString &number)> &isStored)
 {
     // the newest first: a retry whose answer was lost too is asked before the save it retried
     for (qsizetype i = m_lostSaves.size() - 1; i >= 0; --i) {
@@ -870,16 +875,23 @@ Result<std::optional<QString>> Tdata::lostSave(const QString &key,
             if (save.first == key) number = save.second;
         if (!number) continue;
         // Its fate first, then its mark: a transaction still running may commit its mark after the mark is read.
-        // An id past the server's next one was lost in a crash, and is not asked about (the server refuses ids in
-        // its future); one given out again after a crash may name another program's transaction.
+        // An id at or past the one the server hands out now was never handed out (lost in a crash), and is not asked
+        // about: the server refuses ids in its future. A snapshot's xmax is no such bound: it is one past the highest
+        // id that ended, and a transaction still running may be past it. A transaction the server counts as
+        // committed whose rows are not seen yet is still ending (a synchronous commit waiting). An id given out again
+        // after a crash may name another program's transaction: the mark tells.
         const qint64 transaction = m_lostSaves.at(i).transaction;
-        Result<QVariant> status = scalar(
-            QStringLiteral("select case when cast(? as bigint) >= txid_snapshot_xmax(txid_current_snapshot()) then "
-                           "'lost' else txid_status(cast(? as bigint)) end"),
-            {transaction, transaction});
+        const bool voids = m_lostSaves.at(i).voids;
+        Result<QVariant> status =
+            scalar(QStringLiteral("select case when cast(? as bigint) >= txid_current() then 'lost' "
+                                  "when txid_status(cast(? as bigint)) = 'committed' and not "
+                                  "txid_visible_in_snapshot(cast(? as bigint), txid_current_snapshot()) "
+                                  "then 'in progress' else txid_status(cast(? as bigint)) end"),
+                   {transaction, transaction, transaction, transaction});
         if (!status) return status.error();
         if (status->toString() == QLatin1String("in progress"))
-            return makeError(QStringLiteral("上次保存的结果还不能确定，请稍后再试!"),
+            return makeError(voids ? QStringLiteral("上次作废的结果还不能确定，这次没有写入，请稍后再试!")
+                                   : QStringLiteral("上次保存的结果还不能确定，这次没有写入，请稍后再试!"),
                              QStringLiteral("服务器上事务 %1 还没有结束").arg(transaction), ErrorKind::Busy);
         const QString mark = m_lostSaves.at(i).mark;
         Result<QVariant> marked = scalar(QStringLiteral("select 1 from 保存标记 where 标记=?"), {mark});
@@ -889,9 +901,14 @@ Result<std::optional<QString>> Tdata::lostSave(const QString &key,
             m_lostSaves.removeAt(i);
             continue;
         }
+        if (voids) {
+            // voided: nothing of the draft is stored any more, whatever its earlier tries did
+            settleSaves(key);
+            return LostSaveFound{std::nullopt, true};
+        }
         Result<bool> stored = isStored(*number);
         if (!stored) return stored.error();
-        if (*stored) return number;
+        if (*stored) return LostSaveFound{number, false};
         // stored, and deleted since: this draft is saved anew
         m_lostSaves[i].saves.removeIf([&key](const QPair<QString, QString> &s) { return s.first == key; });
         if (m_lostSaves.at(i).saves.isEmpty()) {
@@ -899,7 +916,7 @@ Result<std::optional<QString>> Tdata::lostSave(const QString &key,
             m_lostSaves.removeAt(i);
         }
     }
-    return std::optional<QString>();
+    return LostSaveFound{};
 }
 
 Result<QSqlQuery> Tdata::takePrepared(const QString &sql) const

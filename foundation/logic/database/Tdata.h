@@ -83,15 +83,22 @@ class Tdata {
     // transaction's COMMIT is lost, the server's transaction is kept with its saves, so a later save of the draft
     // can ask lostSave() whether it was stored. Outside a transaction, or for an empty key, nothing is noted.
     void noteSave(const QString &key, const QString &number);
-    // The number under which an earlier save of draft `key` whose COMMIT answer was lost is stored: only when the
-    // mark its own transaction wrote (保存标记) is on the server, and the document `isStored` finds is there too.
+    // What became of the earlier tries of draft `key` whose COMMIT answer was lost, the newest first.
+    struct LostSaveFound {
+        std::optional<QString> stored; // the number a save of it is stored under
+        bool voided = false;           // a void of it (a transaction of kind Void) was done
+    };
+    // Whether an earlier save of draft `key` whose COMMIT answer was lost is stored, and under which number: only when
+    // the mark its own transaction wrote (保存标记) is on the server, and the document `isStored` finds is there too.
     // Its number alone never counts: another program may have stored that number since, and a server that crashed
-    // may have lost the transaction and given its id out again. None when there was no such save or it was not
-    // stored. Refused (ErrorKind::Busy) while its transaction is still in progress. Asked inside the retry's
-    // transaction; a stored one is forgotten once a save of the draft commits. Kept across reconnects, failed ones
-    // too, until close().
-    Result<std::optional<QString>> lostSave(const QString &key,
-                                            const std::function<Result<bool>(const QString &number)> &isStored);
+    // may have lost the transaction and given its id out again. A void of the draft whose answer was lost and whose
+    // mark is there says `voided`, and settles every try of the draft. The fate of a try's transaction is what the
+    // server says of it: committed, rolled back, or still running; only an id the server never handed out is lost.
+    // Refused (ErrorKind::Busy) while it is still running (its COMMIT not ended yet): undecided, nothing is decided
+    // on it. Asked inside the retry's transaction; a stored one is forgotten once a save of the draft commits. Kept
+    // across reconnects, failed ones too, until close().
+    Result<LostSaveFound> lostSave(const QString &key,
+                                   const std::function<Result<bool>(const QString &number)> &isStored);
 
     QSqlDatabase database() const;
     // A function that writes takes `Tdata &`, one that only reads `const Tdata &`: the statements that change the
@@ -206,9 +213,11 @@ class Tdata {
     Result<qint64> markSaves();
     // The outermost transaction committed: the lost saves of the drafts it saved are settled.
     void commitSaveNotes();
-    // The answer to the outermost COMMIT of server transaction `transaction` was lost: its saves are kept to be asked
-    // about (none without a transaction id: the COMMIT was never sent).
-    void loseSaveNotes(std::optional<qint64> transaction);
+    // The answer to the outermost COMMIT of server transaction `transaction` was lost: its saves (or its void, with
+    // `voids`) are kept to be asked about (none without a transaction id: the COMMIT was never sent).
+    void loseSaveNotes(std::optional<qint64> transaction, bool voids);
+    // A try of draft `key` is settled: no try of it is asked about any more.
+    void settleSaves(const QString &key);
     Result<void> connect(const DataSource &source);
     Result<void> openSource(const DataSource &source, bool lockFolder);
     Result<void> failOpen(const QString &detail);
@@ -258,6 +267,7 @@ class Tdata {
         qint64 transaction = 0;
         QString mark;
         QList<QPair<QString, QString>> saves;
+        bool voids = false; // the transaction voided what its saves name
     };
     QList<LostSave> m_lostSaves;
     SetLock m_lock;

@@ -41,14 +41,24 @@ AppError failedCommit(const AppError &cause)
     return cause.kind == ErrorKind::Disconnected ? cause : withWords(notSavedWords(), cause);
 }
 
-// A COMMIT sent whose answer never came: in the lost-connection words, with what is known of it, whether saves of it
-// will be asked about (`asked`) when they are tried again.
-AppError unknownOutcome(const AppError &cause, bool asked)
+// A COMMIT sent whose answer never came: the lost connection said with what is known of it, never as undone. It names
+// the action tried (`action`; a change that noted saves is a save, `asked`: its saves will be asked about when they
+// are tried again) and how to find its outcome: by the same action again, never another.
+AppError unknownOutcome(const AppError &cause, TransactionScope::Action action, bool asked)
 {
     AppError said = cause;
-    said.detail = asked ? QStringLiteral("这次保存是否已写入数据库还不能确定。请检查网络和数据库服务器后再保存一次："
-                                         "已经写入的不会再写一份。")
-                        : QStringLiteral("这次操作是否已完成还不能确定，请检查网络和数据库服务器后查看结果。");
+    if (action == TransactionScope::Action::Void) {
+        said.message = QStringLiteral("与数据库的连接已断开，作废的结果还不能确定");
+        said.detail = QStringLiteral("这次作废是否已完成还不能确定。请检查网络和数据库服务器后再作废一次：已经作废的"
+                                     "不会再保存。");
+    } else if (asked) {
+        said.message = QStringLiteral("与数据库的连接已断开，保存的结果还不能确定");
+        said.detail = QStringLiteral("这次保存是否已写入数据库还不能确定。请检查网络和数据库服务器后再保存一次："
+                                     "已经写入的不会再写一份。");
+    } else {
+        said.message = QStringLiteral("与数据库的连接已断开，操作的结果还不能确定");
+        said.detail = QStringLiteral("这次操作是否已完成还不能确定，请检查网络和数据库服务器后查看结果。");
+    }
     return said;
 }
 
@@ -71,7 +81,7 @@ void commit_seam::loseNextCommit(std::function<void(const Tdata &)> endConnectio
     armedLoss() = {std::move(endConnection), when, std::move(afterLoss)};
 }
 
-TransactionScope::TransactionScope(Tdata &data) : m_data(data)
+TransactionScope::TransactionScope(Tdata &data, Action action) : m_data(data), m_action(action)
 {
     static std::atomic<int> counter{0};
     if (data.m_refusal) {
@@ -167,10 +177,10 @@ Result<void> TransactionScope::commit()
         // The COMMIT went without the server's answer (however the client library words that): it may have been
         // done. Its saves are kept to be asked about before they are tried again.
         const bool unknown = onServer && committing && error->kind == ErrorKind::Disconnected;
-        m_data.loseSaveNotes(unknown ? transaction : std::nullopt);
+        m_data.loseSaveNotes(unknown ? transaction : std::nullopt, m_action == Action::Void);
         --m_data.m_transactionDepth;
         m_done = true;
-        return unknown ? unknownOutcome(*error, transaction.has_value()) : failedCommit(*error);
+        return unknown ? unknownOutcome(*error, m_action, transaction.has_value()) : failedCommit(*error);
     }
     if (outermost) m_data.commitSaveNotes();
     --m_data.m_transactionDepth;

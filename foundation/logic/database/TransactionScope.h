@@ -19,7 +19,10 @@ class Tdata;
 // saves are kept so a retry can ask by that mark whether they were stored (Tdata::lostSave).
 class TransactionScope {
   public:
-    explicit TransactionScope(Tdata &data);
+    // What the action does, as it is named when the outcome of its COMMIT is not known: a change (a save when it
+    // noted saves), or a void of a record (its noted draft asked about as voided by a retry, Tdata::lostSave).
+    enum class Action { Change, Void };
+    explicit TransactionScope(Tdata &data, Action action = Action::Change);
     ~TransactionScope();
     TransactionScope(const TransactionScope &) = delete;
     TransactionScope &operator=(const TransactionScope &) = delete;
@@ -30,7 +33,8 @@ class TransactionScope {
     // busy sentence (kind Busy), anything else "保存失败，数据未写入!" with what stopped it (a full disk in the
     // full-disk sentence) as its detail. The engine's own text is the error's `logged`, for the log alone. A COMMIT
     // that got no answer of the server's own (its success, or a refusal with its SQLSTATE) is of unknown outcome,
-    // whatever the client library said: in the lost-connection words (kind Disconnected) saying so, its saves kept
+    // whatever the client library said: said so (kind Disconnected), never as undone, naming the action tried and
+    // how to find its outcome by doing that action again (a save saved again, a void voided again), its saves kept
     // to be asked about (Tdata::lostSave) before they are tried again.
     Result<void> commit();
 
@@ -38,6 +42,7 @@ class TransactionScope {
     static bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *error = nullptr);
 
     Tdata &m_data;
+    Action m_action;
     QString m_savepoint;
     std::optional<AppError> m_beginError;
     bool m_started = false;

@@ -81,11 +81,11 @@ QString draftKey(const DocumentKindInfo &kind, const QString &number)
     return number.isEmpty() ? QString() : kind.numberTable.toString() + QLatin1Char(' ') + number;
 }
 
-// The number an earlier try noted under `key`, whose answer was lost, stored its document under: none when nothing
-// of it is on the server.
-Result<std::optional<QString>> lostSaveUnder(Tdata &data, const DocumentKindInfo &kind, const QString &key)
+// What the earlier tries noted under `key`, whose answers were lost, left on the server: the number a save of it is
+// stored under, or that a void of it was done.
+Result<Tdata::LostSaveFound> lostSaveUnder(Tdata &data, const DocumentKindInfo &kind, const QString &key)
 {
-    if (key.isEmpty()) return std::optional<QString>();
+    if (key.isEmpty()) return Tdata::LostSaveFound{};
     return data.lostSave(key, [&](const QString &stored) { return numberTaken(data, kind, stored); });
 }
 
@@ -95,9 +95,11 @@ Result<TakenNumber> takeNumber(Tdata &data, const DocumentKindInfo &kind, const 
 {
     TakenNumber taken;
     // asked before the lock: a transaction still in progress on the server may hold it
-    Result<std::optional<QString>> lost = lostSaveUnder(data, kind, key);
+    Result<Tdata::LostSaveFound> lost = lostSaveUnder(data, kind, key);
     if (!lost) return lost.error();
-    if (*lost) taken = {**lost, true};
+    // a void of the draft was done (its answer lost): the draft is not stored again
+    if (lost->voided) return makeError(QStringLiteral("此单据已经作废!"), {}, ErrorKind::NotFound);
+    if (lost->stored) taken = {*lost->stored, true};
     if (!taken.stored) {
         if (Result<void> held = holdNumberLock(data, kind); !held) return held.error();
         Result<bool> used = wanted.isEmpty() ? Result<bool>(true) : numberTaken(data, kind, wanted);
@@ -114,7 +116,9 @@ Result<TakenNumber> takeNumber(Tdata &data, const DocumentKindInfo &kind, const 
 Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const QString &draft)
 {
     const DocumentKindInfo &info = documentKind(kind);
-    return lostSaveUnder(data, info, draftKey(info, draft.trimmed()));
+    Result<Tdata::LostSaveFound> lost = lostSaveUnder(data, info, draftKey(info, draft.trimmed()));
+    if (!lost) return lost.error();
+    return lost->stored; // voided: nothing of it is stored
 }
 
 Result<TakenNumber> TakeNumberFor(Tdata &data, TDocumentKind kind, const QString &key)

@@ -26,8 +26,9 @@ struct TakenNumber {
 // (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
 // two programs saving the same draft number at once both succeed, under different numbers. A draft whose earlier
 // save failed as a lost connection is first asked about (Tdata::lostSave): stored, its number comes back with
-// `stored`; still undecided on the server, refused (ErrorKind::Busy). The save is noted under the draft's number
-// (Tdata::noteSave), so a lost answer to this one is asked about the same way.
+// `stored`; still undecided on the server, refused (ErrorKind::Busy); voided by a void whose answer was lost,
+// refused "此单据已经作废!" (ErrorKind::NotFound), the draft then a new one. The save is noted under the draft's
+// number (Tdata::noteSave), so a lost answer to this one is asked about the same way.
 Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
 // The number of a new document made from something else than a draft shown on a screen (a copy of a stored
 // document), known between its tries by `key`: an earlier try whose answer was lost with the connection and whose
@@ -35,12 +36,14 @@ Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QS
 // TakeDocumentNumber notes a save.
 Result<TakenNumber> TakeNumberFor(Tdata &data, TDocumentKind kind, const QString &key);
 // The number under which an earlier save of the new draft `draft` of `kind`, whose answer was lost with the
-// connection, is stored on the server: none when nothing of it is there. Refused (ErrorKind::Busy) while the server
-// cannot tell yet. What a void of the draft deletes, so a sale voided on screen is not left stored.
+// connection, is stored on the server: none when nothing of it is there, a void of it whose answer was lost done
+// included. Refused (ErrorKind::Busy) while the server cannot tell yet. What a void of the draft deletes, so a sale
+// voided on screen is not left stored.
 Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const QString &draft);
-// Inside the transaction that deletes the document a lost save of `draft` stored under `number`: its commit settles
-// that lost save, so a later draft of the same number is a new document (a lost answer to it is asked about as a
-// save's is: the document gone or still there).
+// Inside the transaction (of kind TransactionScope::Action::Void) that deletes the document a lost save of `draft`
+// stored under `number`: its commit settles that lost save, so a later draft of the same number is a new document;
+// a lost answer to it is asked about by its mark: done, the draft counts as voided (TakeDocumentNumber refuses it,
+// LostSaveOf finds nothing stored).
 void NoteLostSaveVoided(Tdata &data, TDocumentKind kind, const QString &draft, const QString &number);
 // The number a save stores its document under, `stored` when it saves over a stored document: a change's own
 // number, else TakeDocumentNumber's for the new draft.

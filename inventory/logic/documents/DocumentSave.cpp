@@ -183,6 +183,10 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (Result<void> n = CheckDraftNumber(kind, head.number, mode == SaveMode::New); !n) return n.error();
 
     TransactionScope tx(m_data);
+    // a new draft whose earlier save's answer was lost is saved over what that save stored: never stored twice. Asked
+    // first: while that save's COMMIT still runs, its rows are locked, and the retry says so before it waits on them
+    Result<TakenNumber> taken = numberToSaveUnder(m_data, kind.kind, head.number, mode == SaveMode::Change);
+    if (!taken) return taken.error();
     if (Result<void> p = checkParty(m_data, kind, head); !p) return p.error();
     // the lines run the same few statements: each prepared once, and let go before the commit
     std::optional<StatementCache> statements(std::in_place, m_data);
@@ -203,9 +207,6 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (kind.stock == StockEffect::Transfer)
         if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
-    // a new draft whose earlier save's answer was lost is saved over what that save stored: never stored twice
-    Result<TakenNumber> taken = numberToSaveUnder(m_data, kind.kind, head.number, mode == SaveMode::Change);
-    if (!taken) return taken.error();
     const QString number = taken->number;
     const bool change = taken->stored;
     const QString verb = change ? QStringLiteral("修改") : QStringLiteral("新增");
