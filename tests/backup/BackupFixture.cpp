@@ -1,5 +1,6 @@
 #include "tests/backup/BackupFixture.h"
 
+#include "backup/logic/ServerSetCopy.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
@@ -331,15 +332,17 @@ QByteArray ChildProgram::readLine()
     return m_process.readLine().trimmed();
 }
 
-QString databaseBeingRestored(const DataSource &maintenance)
+QString databaseBeingRestored(const DataSource &maintenance, const DataSource &set)
 {
     const QString name = QStringLiteral("being-restored");
     QString database;
     {
         QSqlQuery found(testserver::connection(maintenance, name));
-        if (found.exec(QStringLiteral("select datname from pg_database where datname like 'safekeep\\_new\\_%' "
-                                      "order by oid desc limit 1")) &&
-            found.next())
+        found.prepare(QStringLiteral("select datname from pg_database where datname like ? order by oid desc limit 1"));
+        found.addBindValue(QStringLiteral("safekeep\\_new\\_") +
+                           backup::spareDatabaseTag(set).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
+                           QLatin1Char('%'));
+        if (found.exec() && found.next())
             database = found.value(0).toString();
     }
     QSqlDatabase::database(name, false).close();
@@ -347,7 +350,8 @@ QString databaseBeingRestored(const DataSource &maintenance)
     return database;
 }
 
-RestoreHeldMidway::RestoreHeldMidway(const DataSource &maintenance) : m_database(databaseBeingRestored(maintenance))
+RestoreHeldMidway::RestoreHeldMidway(const DataSource &maintenance, const DataSource &set)
+    : m_database(databaseBeingRestored(maintenance, set))
 {
     if (m_database.isEmpty()) return;
     testserver::connection(maintenance, m_watching);

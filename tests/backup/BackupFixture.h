@@ -174,16 +174,16 @@ class ChildProgram {
     QProcess m_process;
 };
 
-// The database a restore is filling: the newest "safekeep_new_…" of the server whose maintenance database
-// `maintenance` names; empty when there is none.
-QString databaseBeingRestored(const DataSource &maintenance);
+// The database a restore of the set `set` is filling: the newest "safekeep_new_…" of that set on the server whose
+// maintenance database `maintenance` names (the tests on one server restore other sets meanwhile); empty when there is
+// none.
+QString databaseBeingRestored(const DataSource &maintenance, const DataSource &set);
 
-// Holds the public schema of the database a restore is filling (the newest "safekeep_new_…" of the server whose
-// maintenance database `maintenance` names) in a transaction of its own, so that the restore's statements wait there,
+// Holds the public schema of the database a restore of `set` is filling (databaseBeingRestored) in a transaction of its own, so that the restore's statements wait there,
 // connected, until this goes.
 class RestoreHeldMidway {
   public:
-    explicit RestoreHeldMidway(const DataSource &maintenance);
+    RestoreHeldMidway(const DataSource &maintenance, const DataSource &set);
     ~RestoreHeldMidway();
     RestoreHeldMidway(const RestoreHeldMidway &) = delete;
     RestoreHeldMidway &operator=(const RestoreHeldMidway &) = delete;

@@ -534,13 +534,7 @@ TEST(SetRestore, ASetTheFirstVersionsMadeWithLongLocationNamesIsBackedUpAndResto
 // set, and restores with the locations' stock.
 TEST(SetRestore, ASetOfAnEarlierVersionWithLocationsNamedLikeLaterTablesIsBackedUpAndRestored)
 {
-    const QString counts = QStringLiteral("商品类别计数"), offsets = QStringLiteral("销售收款冲抵"),
-                  marks = QStringLiteral("保存标记");
-    const struct {
-        int version;
-        QStringList locations;
-    } cases[] = {{5, {counts, offsets, marks}}, {7, {offsets, marks}}, {8, {marks}}};
-    for (const auto &c : cases) {
+    for (const EarlierSetWithLocations &c : earlierSetsWithLaterTableNames()) {
         SCOPED_TRACE(c.version);
         const SetAndBackup set;
         const DataSource source = set.onServer ? set.server : DataSource::sqliteFile(set.saved->set.database());

@@ -148,6 +148,25 @@ class SetBehindALink {
             if (opening().isEmpty()) return true;
         return false;
     }
+    // Whether the sessions of every restore before have left the server (within the door's time and a little): a
+    // restore ended a moment ago may still hold the set's restore lock while the server ends its session.
+    bool earlierRestoresGone()
+    {
+        const QString name = QStringLiteral("restores-gone");
+        bool gone = false;
+        {
+            QSqlDatabase db = testserver::connection(server.here(QStringLiteral("postgres")), name);
+            for (QDeadlineTimer patience((serverdoor::kSilentSeconds + 5) * 1000); !gone && !patience.hasExpired();
+                 QThread::msleep(100)) {
+                QSqlQuery q(db);
+                gone = q.exec(QStringLiteral("select count(*) from pg_stat_activity where application_name = 'safekeep'")) &&
+                       q.next() && q.value(0).toInt() == 0;
+            }
+        }
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+        return gone;
+    }
     // A restore of the backup (or of `file`) from the namespace, stopping at `moment` (see the stand-in program).
     std::unique_ptr<ChildProgram> restore(const QString &moment = {}, const QString &file = {})
     {
@@ -324,7 +343,7 @@ TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetwork
         {"the link down for 34 s in the middle of the restore", false, false, "restoring",
          [&](ChildProgram &restoring) {
              ASSERT_EQ(restoring.readLine(), "at the moment");
-             const RestoreHeldMidway midway(set.server.here(QStringLiteral("postgres")));
+             const RestoreHeldMidway midway(set.server.here(QStringLiteral("postgres")), set.server.here(set.database));
              ASSERT_TRUE(midway.held());
              goOn(restoring);
              ASSERT_TRUE(midway.restoreWaits());
@@ -346,6 +365,7 @@ TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetwork
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(set.earlierRestoresGone());
         if (c.linkDownFirst) {
             ASSERT_TRUE(set.server.setLink(false));
         }

@@ -689,7 +689,7 @@ TEST(ServerSetCopy, AFailureOnTheServerIsSaidInWordsItsEnglishKeptForTheLog)
     const auto connectLate = [&] {
         backup::restore_seam::at(backup::restore_seam::Moment::OpeningRestored, [&] {
             DataSource restored = set.server;
-            restored.database = databaseBeingRestored(testserver::maintenance());
+            restored.database = databaseBeingRestored(testserver::maintenance(), set.server);
             EXPECT_TRUE(testserver::connection(restored, late).isOpen());
         });
     };
@@ -736,9 +736,9 @@ TEST(ServerSetCopy, ARestoreWhoseLoadTheServerTurnsAwaySaysTheServersCause)
     QTemporaryDir out;
     const QString file = out.path() + QStringLiteral("/备份.dump");
     ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    backup::restore_seam::at(backup::restore_seam::Moment::RestoringDump, [] {
+    backup::restore_seam::at(backup::restore_seam::Moment::RestoringDump, [&] {
         EXPECT_TRUE(testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" connection limit 0")
-                                                         .arg(databaseBeingRestored(testserver::maintenance())))
+                                                         .arg(databaseBeingRestored(testserver::maintenance(), set.server)))
                         .ok());
     });
     const Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
@@ -799,7 +799,7 @@ TEST(ServerSetCopy, ARestoreKilledMidLoadLeavesNoToolRunningAndTheNextRunRemoves
     ASSERT_TRUE(restoring.waitUntilReady());
     restoring.process().write("go\n");
     ASSERT_EQ(restoring.readLine(), "at the moment");
-    const RestoreHeldMidway midway(testserver::maintenance());
+    const RestoreHeldMidway midway(testserver::maintenance(), set.server);
     ASSERT_TRUE(midway.held());
     restoring.process().write("go on\n");
     restoring.process().waitForBytesWritten(5000);

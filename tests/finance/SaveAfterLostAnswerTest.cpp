@@ -265,7 +265,7 @@ TEST_F(SaveAfterLostAnswer, ARetryWhileTheFirstCommitStillRunsStoresNothingAndTh
     const QList<Saver> savers = everySaver();
     for (const Saver &s : savers) {
         SCOPED_TRACE(s.name);
-        const QString draft = MakeDocumentNumber(db.data(), s.draftKind);
+        const QString draft = MakeDocumentNumber(db.data(), s.draftKind).value();
         const int before = db.count(s.table);
         const double postedBefore = s.posted();
         {

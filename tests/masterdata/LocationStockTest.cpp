@@ -208,13 +208,8 @@ TEST(LocationStockTable, IndexNamesCannotCollideAndTakenNamesAreRefusedInWords)
 // and deleting the product takes that row out again.
 TEST(LocationStockTable, ALocationAnEarlierVersionNamedLikeALaterTableKeepsItsStockAndTakesNewProducts)
 {
-    const QString counts = QStringLiteral("商品类别计数"), offsets = QStringLiteral("销售收款冲抵"),
-                  marks = QStringLiteral("保存标记");
-    const struct {
-        int version;
-        QStringList locations;
-    } cases[] = {{5, {counts, offsets, marks}}, {7, {offsets, marks}}, {8, {marks}}};
-    for (const auto &c : cases) {
+    const QString counts = QStringLiteral("商品类别计数");
+    for (const EarlierSetWithLocations &c : earlierSetsWithLaterTableNames()) {
         SCOPED_TRACE(c.version);
         TestDatabase db;
         const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};

@@ -10,7 +10,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WalReadLocksHeld.h"
-#include "tests/till/FailingReads.h"
+#include "tests/support/FailingReads.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"

@@ -216,3 +216,10 @@ void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &ind
               .arg(table)})
         ASSERT_TRUE(data.run(sql, sql.contains(u'?') ? QVariantList{name} : QVariantList{}).ok()) << sql.toStdString();
 }
+
+QList<EarlierSetWithLocations> earlierSetsWithLaterTableNames()
+{
+    const QString counts = QStringLiteral("商品类别计数"), offsets = QStringLiteral("销售收款冲抵"),
+                  marks = QStringLiteral("保存标记");
+    return {{5, {counts, offsets, marks}}, {7, {offsets, marks}}, {8, {marks}}};
+}

@@ -82,3 +82,10 @@ void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &ind
 // version added, as that version made them: the fixed table not there (nor the counts' triggers, for 商品类别计数),
 // the location's row, its stock table of that name holding every product at 0 and its index "<name>[编码]".
 void makeEarlierSetWithLocations(Tdata &data, int version, const QStringList &locations);
+// The earlier sets whose locations took the names of tables a later version added: 商品类别计数 (version 6),
+// 销售收款冲抵 (8) and 保存标记 (9), each version with the names it still allowed.
+struct EarlierSetWithLocations {
+    int version;
+    QStringList locations;
+};
+QList<EarlierSetWithLocations> earlierSetsWithLaterTableNames();

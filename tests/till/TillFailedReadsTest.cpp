@@ -4,7 +4,7 @@
 // and what is shown stays as it was; the next action reads again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
 #include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
-#include "tests/till/FailingReads.h"
+#include "tests/support/FailingReads.h"
 #include "tests/till/SaleScreenFixture.h"
 #include "till/windows/ShiftHandoverDialog.h"
 

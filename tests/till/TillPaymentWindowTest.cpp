@@ -2,7 +2,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
-#include "tests/till/FailingReads.h"
+#include "tests/support/FailingReads.h"
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
