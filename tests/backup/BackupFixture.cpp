@@ -342,8 +342,7 @@ QString databaseBeingRestored(const DataSource &maintenance, const DataSource &s
         found.addBindValue(QStringLiteral("safekeep\\_new\\_") +
                            backup::spareDatabaseTag(set).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
                            QLatin1Char('%'));
-        if (found.exec() && found.next())
-            database = found.value(0).toString();
+        if (found.exec() && found.next()) database = found.value(0).toString();
     }
     QSqlDatabase::database(name, false).close();
     QSqlDatabase::removeDatabase(name);

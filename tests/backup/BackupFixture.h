@@ -179,8 +179,8 @@ class ChildProgram {
 // none.
 QString databaseBeingRestored(const DataSource &maintenance, const DataSource &set);
 
-// Holds the public schema of the database a restore of `set` is filling (databaseBeingRestored) in a transaction of its own, so that the restore's statements wait there,
-// connected, until this goes.
+// Holds the public schema of the database a restore of `set` is filling (databaseBeingRestored) in a transaction of its
+// own, so that the restore's statements wait there, connected, until this goes.
 class RestoreHeldMidway {
   public:
     RestoreHeldMidway(const DataSource &maintenance, const DataSource &set);

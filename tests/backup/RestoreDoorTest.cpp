@@ -159,7 +159,8 @@ class SetBehindALink {
             for (QDeadlineTimer patience((serverdoor::kSilentSeconds + 5) * 1000); !gone && !patience.hasExpired();
                  QThread::msleep(100)) {
                 QSqlQuery q(db);
-                gone = q.exec(QStringLiteral("select count(*) from pg_stat_activity where application_name = 'safekeep'")) &&
+                gone = q.exec(QStringLiteral(
+                           "select count(*) from pg_stat_activity where application_name = 'safekeep'")) &&
                        q.next() && q.value(0).toInt() == 0;
             }
         }

@@ -737,9 +737,10 @@ TEST(ServerSetCopy, ARestoreWhoseLoadTheServerTurnsAwaySaysTheServersCause)
     const QString file = out.path() + QStringLiteral("/备份.dump");
     ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
     backup::restore_seam::at(backup::restore_seam::Moment::RestoringDump, [&] {
-        EXPECT_TRUE(testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" connection limit 0")
-                                                         .arg(databaseBeingRestored(testserver::maintenance(), set.server)))
-                        .ok());
+        EXPECT_TRUE(
+            testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" connection limit 0")
+                                                 .arg(databaseBeingRestored(testserver::maintenance(), set.server)))
+                .ok());
     });
     const Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
     ASSERT_FALSE(refused.ok());

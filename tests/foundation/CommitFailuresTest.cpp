@@ -201,8 +201,8 @@ TEST(CommitFailures, AnUnknownOutcomeNamesTheActionTriedAndIsNeverCalledUndone)
         {"a save", Action::Change, true, QStringLiteral("与数据库的连接已断开，保存的结果还不能确定"), again[0]},
         {"a void of a draft's save", Action::Void, true, QStringLiteral("与数据库的连接已断开，作废的结果还不能确定"),
          again[1]},
-        {"a void of a stored record", Action::Void, false,
-         QStringLiteral("与数据库的连接已断开，作废的结果还不能确定"), again[1]},
+        {"a void of a stored record", Action::Void, false, QStringLiteral("与数据库的连接已断开，作废的结果还不能确定"),
+         again[1]},
         {"another change", Action::Change, false, QStringLiteral("与数据库的连接已断开，操作的结果还不能确定"),
          again[2]},
     };

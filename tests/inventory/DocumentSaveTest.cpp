@@ -608,11 +608,10 @@ TEST_F(DocumentSave, ARetryWhileTheFirstCommitStillRunsStoresNothingAndTheDocume
             return actions.save(kind, r, SaveMode::New, by);
         };
     };
-    const Saver savers[] = {
-        {"a purchase receipt", receipt, saveBy(receipt, engine)},
-        {"a purchase order", order, saveBy(order, orders)},
-        {"a copy of a stored receipt", receipt,
-         [&](const QString &, double) { return engine.copy(receipt, source, receipt, by); }}};
+    const Saver savers[] = {{"a purchase receipt", receipt, saveBy(receipt, engine)},
+                            {"a purchase order", order, saveBy(order, orders)},
+                            {"a copy of a stored receipt", receipt,
+                             [&](const QString &, double) { return engine.copy(receipt, source, receipt, by); }}};
     for (const Saver &s : savers) {
         SCOPED_TRACE(s.name);
         const QString heads = s.kind.numberTable.toString(), lines = s.kind.lineTable.toString();

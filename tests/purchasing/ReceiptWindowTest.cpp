@@ -4,13 +4,13 @@
 #include "purchasing/windows/PurchaseReturnForm.h"
 
 #include "tests/support/EntryToolbarClicks.h"
+#include "tests/support/FailingReads.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WalReadLocksHeld.h"
-#include "tests/support/FailingReads.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"

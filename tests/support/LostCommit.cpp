@@ -251,11 +251,12 @@ HeldCommit::HeldCommit(TestDatabase &db, const Tdata &data) : m_state(std::make_
         return;
     }
     // a save's mark waits at the COMMIT of the connection the setting is made on, until the lock is free
-    s.run(QStringLiteral("create or replace function held_commit() returns trigger language plpgsql as $$ begin "
-                         "if current_setting('heldcommit.active', true) = 'on' then set local lock_timeout = 0; perform "
-                         "pg_advisory_xact_lock(%1, %2); end if; return null; end $$")
-              .arg(kHoldClass)
-              .arg(kHoldKey));
+    s.run(
+        QStringLiteral("create or replace function held_commit() returns trigger language plpgsql as $$ begin "
+                       "if current_setting('heldcommit.active', true) = 'on' then set local lock_timeout = 0; perform "
+                       "pg_advisory_xact_lock(%1, %2); end if; return null; end $$")
+            .arg(kHoldClass)
+            .arg(kHoldKey));
     s.run(QStringLiteral("create constraint trigger held_commit after insert on 保存标记 deferrable initially deferred "
                          "for each row execute function held_commit()"));
     s.run(QStringLiteral("select pg_advisory_lock(%1, %2)").arg(kHoldClass).arg(kHoldKey));
@@ -334,8 +335,8 @@ HeldCommit::~HeldCommit()
     static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     if (!shown.startsWith(QStringLiteral("与数据库的连接已断开")) || !shown.contains(QStringLiteral("还不能确定")) ||
         shown.contains(QStringLiteral("保存失败")) || shown.contains(QStringLiteral("数据未写入")) ||
-        shown.contains(QStringLiteral("未完成")) ||
-        shown.contains(QStringLiteral("数据库操作失败")) || shown.contains(latin))
+        shown.contains(QStringLiteral("未完成")) || shown.contains(QStringLiteral("数据库操作失败")) ||
+        shown.contains(latin))
         return ::testing::AssertionFailure() << "told: " << shown.toStdString();
     return ::testing::AssertionSuccess();
 }

@@ -1,10 +1,11 @@
 // The till when a read fails (the server gone, or on SQLite another program holding the WAL read locks): the held
 // sales, the chosen held sale, the shift to hand over, a right or a product's units a grid key needs. The failure is
 // said in words of its cause (the set's database taking no connection, another program's lock), never taken as none,
-// and what is shown stays as it was; the next action reads again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
+// and what is shown stays as it was; the next action reads again. A held sale paid elsewhere is said in its own words
+// and the till goes on taking scans.
+#include "tests/support/FailingReads.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
-#include "tests/support/FailingReads.h"
 #include "tests/till/SaleScreenFixture.h"
 #include "till/windows/ShiftHandoverDialog.h"
 

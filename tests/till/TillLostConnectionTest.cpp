@@ -216,16 +216,14 @@ TEST(TillLostConnection, AVoidWhoseAnswerWasLostStaysAVoidWhateverKeyFollows)
         VoidLoss loss;
         Qt::Key next;
     } cases[] = {
-        {"a new sale, the void's answer lost after the commit, voided again", false, VoidLoss::AfterCommit,
-         Qt::Key_F3},
+        {"a new sale, the void's answer lost after the commit, voided again", false, VoidLoss::AfterCommit, Qt::Key_F3},
         {"a new sale, the void lost before the commit, voided again", false, VoidLoss::BeforeCommit, Qt::Key_F3},
         {"a new sale, the void still running, voided again", false, VoidLoss::StillRunning, Qt::Key_F3},
         {"a new sale, the void's answer lost after the commit, then F8", false, VoidLoss::AfterCommit, Qt::Key_F8},
         {"a new sale, the void still running, then F8", false, VoidLoss::StillRunning, Qt::Key_F8},
         {"a reopened sale, the void's answer lost after the commit, voided again", true, VoidLoss::AfterCommit,
          Qt::Key_F3},
-        {"a reopened sale, the void's answer lost after the commit, then F8", true, VoidLoss::AfterCommit,
-         Qt::Key_F8},
+        {"a reopened sale, the void's answer lost after the commit, then F8", true, VoidLoss::AfterCommit, Qt::Key_F8},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
