@@ -643,16 +643,15 @@ Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const Emp
             return makeLoggedError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
                                    detail, reason.logged, ErrorKind::Invalid);
         // an opening that failed for a cause of its own (the server out of reach or refusing the connection, another
-        // program's lock) says nothing of the copy: that cause is said
-        const bool ownCause = reason.kind == ErrorKind::Disconnected || reason.kind == ErrorKind::Busy ||
-                              reason.kind == ErrorKind::Refused ||
-                              (copy.isServer() && !serverprobe::tryConnecting(copy, QStringLiteral("safekeep")).opened);
-        if (reason.kind == ErrorKind::Disconnected) // kept: a server out of reach is not waited on again
+        // program's lock) says nothing of the copy: that cause is said; a server out of reach is not asked again
+        if (reason.kind == ErrorKind::Disconnected)
             return makeLoggedError(QStringLiteral("检查还原的数据库时与数据库服务器的连接中断或超时，"
                                                   "账套的数据库没有被替换。请检查网络后重新还原。"),
                                    {}, (reason.detail + QLatin1Char('\n') + reason.logged).trimmed(),
                                    ErrorKind::Disconnected);
-        if (ownCause) return failedWith(QStringLiteral("无法打开还原的数据库检查它"), reason);
+        if (reason.kind == ErrorKind::Busy || reason.kind == ErrorKind::Refused ||
+            (copy.isServer() && !serverprobe::tryConnecting(copy, QStringLiteral("safekeep")).opened))
+            return failedWith(QStringLiteral("无法打开还原的数据库检查它"), reason);
         // the copy passed every check of its pages already: where its folder lacks the room an opening writes (its
         // log and the log's index, an upgrade's pages), the disk is what failed, not the backup
         if (!copy.isServer() && lacksRoomToOpen(copy.file))
