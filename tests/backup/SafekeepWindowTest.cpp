@@ -8,6 +8,7 @@
 #include "foundation/windows/main/ApplicationStart.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -480,6 +481,7 @@ TEST(SafekeepWindow, TheFileChooserShowsTypesSizesAndTimesInOurWords)
         EXPECT_TRUE(listed) << "the chooser never listed the folder " << d.directory().path().toStdString() << " "
                             << QStringList(shown.keys()).join(QLatin1Char('|')).toStdString() << " "
                             << QStringList(shown.value(QStringLiteral("旧备份"))).join(QLatin1Char('|')).toStdString();
+        keepPicture(&d, QStringLiteral("safekeep-file-chooser"));
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     clickButton(window, "RzBitBtn2");

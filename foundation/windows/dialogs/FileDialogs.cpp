@@ -9,8 +9,10 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTreeView>
 
 #include <sys/stat.h>
 
@@ -117,6 +119,10 @@ class QtFileDialogs : public FileDialogs {
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setIconProvider(&nameOnlyIcons());
         dialog.setProxyModel(new FileListInWords(&dialog));
+        // the detail list's size, type and time as wide as what they show: our words are longer than Qt's
+        if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+            for (int column = 1; column <= 3; ++column)
+                details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (dialog.exec() != QDialog::Accepted) return {};
